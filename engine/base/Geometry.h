@@ -1,0 +1,93 @@
+// Plain value types of the 2D engine. Units are whatever space the caller works
+// in; the game works in the 960 x 640 design space, origin bottom left, y up.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0, y = 0;
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator-() const { return {-x, -y}; }
+    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
+    constexpr bool operator==(const Vec2&) const = default;
+    float length() const { return std::sqrt(x * x + y * y); }
+    float distance(Vec2 o) const { return (*this - o).length(); }
+};
+
+struct Size {
+    float width = 0, height = 0;
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+    Vec2 origin;  // bottom-left corner
+    Size size;
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float w, float h) : origin(x, y), size(w, h) {}
+    float minX() const { return origin.x; }
+    float maxX() const { return origin.x + size.width; }
+    float minY() const { return origin.y; }
+    float maxY() const { return origin.y + size.height; }
+    float midX() const { return origin.x + size.width / 2; }
+    float midY() const { return origin.y + size.height / 2; }
+    Vec2 center() const { return {midX(), midY()}; }
+    // Edges count as inside, so a point on the border hits.
+    bool containsPoint(Vec2 p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
+    // Touching edges count as an intersection.
+    bool intersectsRect(const Rect& r) const {
+        return !(maxX() < r.minX() || r.maxX() < minX() || maxY() < r.minY() || r.maxY() < minY());
+    }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+struct Color3 {
+    uint8_t r = 255, g = 255, b = 255;
+    constexpr bool operator==(const Color3&) const = default;
+};
+
+struct Color4 {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color4&) const = default;
+};
+
+// 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // this ∘ other: apply `other` first, then this.
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Affine inverse() const {
+        float det = a * d - b * c;
+        if (det == 0) return {};
+        float inv = 1.0f / det;
+        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+    }
+    // Axis-aligned bounds of a transformed rectangle.
+    Rect applyToRect(const Rect& r) const {
+        Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
+                     apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (auto& q : p) {
+            x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+};
+
+}  // namespace engine
