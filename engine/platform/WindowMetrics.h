@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The game is laid out on this area; the window stretches it on each axis.
+constexpr float kDesignWidth = 960;
+constexpr float kDesignHeight = 640;
+
 class WindowMetrics {
 public:
     static Size designSize() { return {960, 640}; }

@@ -25,6 +25,8 @@ class Scene;
 class Node : public Ref {
 public:
     static Node* create();
+    // Public for the factories (createNode); game code builds nodes through them.
+    Node();
     ~Node() override;
 
     // The class name shown in the trace and dumps ("Node", "Sprite", a game class).
@@ -133,7 +135,6 @@ public:
     }
 
 protected:
-    Node();
     // Order of arrival, for stable z sorting.
     unsigned arrival_ = 0;
 

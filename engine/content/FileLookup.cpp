@@ -1,0 +1,72 @@
+#include "engine/content/FileLookup.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+FileLookup& FileLookup::instance() {
+    static FileLookup lookup;
+    return lookup;
+}
+
+void FileLookup::setResourceRoot(const std::string& root) { root_ = withSlash(root); }
+
+void FileLookup::addSearchFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    folders_.push_back(folder[0] == '/' ? withSlash(folder) : root_ + withSlash(folder));
+}
+
+void FileLookup::setWritableFolder(const std::string& folder) { writable_ = withSlash(folder); }
+
+std::string FileLookup::fullPath(std::string_view name) const {
+    if (name.empty()) return {};
+    std::string path(name);
+    if (path[0] == '/') return isRegularFile(path) ? path : std::string();
+    std::string candidate = root_ + path;
+    if (isRegularFile(candidate)) return candidate;
+    for (const std::string& folder : folders_) {
+        candidate = folder + path;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool FileLookup::readFile(std::string_view name, std::string& out) const {
+    out.clear();
+    std::string path = fullPath(name);
+    if (path.empty()) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return true;
+}
+
+void FileLookup::reportMissing(std::string_view path) {
+    if (reported_.find(path) != reported_.end()) return;
+    reported_.emplace(path);
+    logLine("missing data file: %.*s", static_cast<int>(path.size()), path.data());
+    traceEvent("missing").str("path", path);
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/content/Texture.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/stage/Stage.h"
+
+namespace engine {
+
+Renderer::Renderer(SDL_Renderer* target) : target_(target) {
+    list_.vertices.reserve(4096);
+    list_.indices.reserve(6144);
+}
+
+Renderer::~Renderer() { Texture::releaseAllGpuTextures(target_); }
+
+void Renderer::collect(Node* node, const Affine& parentWorld, uint8_t parentOpacity, DrawList& list) {
+    if (!node->isVisible()) return;
+    const Affine world = parentWorld * node->nodeToParentTransform();
+    const auto opacity = static_cast<uint8_t>((unsigned(parentOpacity) * node->opacity() + 127) / 255);
+    const auto& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i) collect(children[i], world, opacity, list);
+    list.currentGlobalZ = node->globalZOrder();
+    node->draw(list, world, opacity);
+    for (; i < children.size(); ++i) collect(children[i], world, opacity, list);
+}
+
+void Renderer::drawTree(Node* root) {
+    list_.clear();
+    // Design space is y up; the SDL target is y down. Scale to pixels is set on the
+    // renderer so the GPU does the stretch.
+    const Affine flip{1, 0, 0, -1, 0, kDesignHeight};
+    if (root) collect(root, flip, 255, list_);
+    submit();
+}
+
+void Renderer::drawStage(const std::function<void(SDL_Renderer*)>& overlay) {
+    int pixelsWide = 0, pixelsHigh = 0;
+    SDL_GetRendererOutputSize(target_, &pixelsWide, &pixelsHigh);
+    SDL_RenderSetScale(target_, float(pixelsWide) / kDesignWidth, float(pixelsHigh) / kDesignHeight);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+
+    Stage& stage = Stage::instance();
+    if (stage.inTransition()) {
+        // First half: the old scene darkens; second half: the new one lightens.
+        float progress = stage.transitionProgress();
+        bool firstHalf = progress < 0.5f;
+        drawTree(firstHalf ? static_cast<Node*>(stage.outgoingScene()) : stage.runningScene());
+        float black = firstHalf ? progress * 2 : (1 - progress) * 2;
+        fillBlack(static_cast<uint8_t>(std::clamp(black, 0.0f, 1.0f) * 255 + 0.5f));
+    } else {
+        drawTree(stage.runningScene());
+    }
+    SDL_RenderSetScale(target_, 1, 1);
+    if (overlay) overlay(target_);
+}
+
+void Renderer::fillBlack(uint8_t alpha) {
+    if (alpha == 0) return;
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, alpha);
+    SDL_FRect all{0, 0, kDesignWidth, kDesignHeight};
+    SDL_RenderFillRectF(target_, &all);
+}
+
+void Renderer::submit() {
+    batches_ = 0;
+    const auto& commands = list_.commands;
+    if (commands.empty()) return;
+    order_.resize(commands.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return commands[a].globalZ < commands[b].globalZ; });
+
+    const DrawVertex* vertices = list_.vertices.data();
+    const int stride = sizeof(DrawVertex);
+    size_t i = 0;
+    while (i < order_.size()) {
+        const DrawCommand& first = commands[order_[i]];
+        batchIndices_.clear();
+        size_t j = i;
+        for (; j < order_.size(); ++j) {
+            const DrawCommand& command = commands[order_[j]];
+            if (command.texture != first.texture || command.blend != first.blend) break;
+            const uint32_t* source = list_.indices.data() + command.firstIndex;
+            batchIndices_.insert(batchIndices_.end(), source, source + command.indexCount);
+        }
+        SDL_Texture* texture = first.texture ? first.texture->gpuTexture(target_) : nullptr;
+        if (texture) {
+            SDL_SetTextureBlendMode(texture, first.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        }
+        if (!first.texture || texture) {
+            SDL_RenderGeometryRaw(target_, texture, &vertices->x, stride,
+                                  reinterpret_cast<const SDL_Color*>(&vertices->r), stride, &vertices->u, stride,
+                                  int(list_.vertices.size()), batchIndices_.data(), int(batchIndices_.size()), 4);
+            ++batches_;
+        }
+        i = j;
+    }
+}
+
+SDL_Surface* Renderer::readPixels() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(target_, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/stage/Stage.h"
+
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/stage/Scheduler.h"
+#include "engine/store/Settings.h"
+
+namespace engine {
+
+Stage& Stage::instance() {
+    static Stage stage;
+    return stage;
+}
+
+void Stage::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene, 0);
+        return;
+    }
+    running_ = scene;
+    traceEvent("replace").str("scene", scene->title()).num("fade", 0);
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+    traceEvent("enter").str("scene", scene->title());
+}
+
+void Stage::replaceScene(Scene* scene, float fadeSeconds) {
+    if (!scene || scene == running_.get()) return;
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    if (inTransition()) finishTransition();
+
+    RefPtr<Scene> old = running_;
+    running_ = scene;
+    int fadeSteps = std::max(0, secondsToSteps(fadeSeconds));
+    traceEvent("replace").str("scene", scene->title()).num("fade", fadeSteps / 30.0);
+    old->onExitTransitionDidStart();
+    scene->onEnter();
+    outgoing_ = old;
+    transitionSteps_ = fadeSteps;
+    transitionStart_ = steps_;
+    if (transitionListener_) transitionListener_();
+    if (fadeSteps == 0) finishTransition();
+}
+
+void Stage::finishTransition() {
+    RefPtr<Scene> old = std::move(outgoing_);
+    outgoing_ = nullptr;
+    transitionSteps_ = 0;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->removeAllChildren();
+    }
+    old = nullptr;
+    if (running_) {
+        running_->onEnterTransitionDidFinish();
+        traceEvent("enter").str("scene", running_->title());
+    }
+}
+
+float Stage::transitionProgress() const {
+    if (!inTransition()) return 0;
+    return std::min(1.0f, float(steps_ - transitionStart_) / float(transitionSteps_));
+}
+
+void Stage::step() {
+    ++steps_;
+    // Tasks posted while running these go to the next step.
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(posted_);
+    for (auto& task : tasks) task();
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        auto hook = hooks_[i].hook;  // a hook may remove hooks
+        hook();
+    }
+    if (!paused_) {
+        Scheduler::instance().step();
+        ActionManager::instance().step();
+        if (inTransition() && steps_ - transitionStart_ >= transitionSteps_) finishTransition();
+    } else if (inTransition()) {
+        ++transitionStart_;  // a fade stands still in the background
+    }
+    AutoreleasePool::instance().drain();
+    Settings::instance().flush();
+}
+
+void Stage::pause() { paused_ = true; }
+void Stage::resume() { paused_ = false; }
+
+void Stage::post(std::function<void()> task) { posted_.push_back(std::move(task)); }
+
+int Stage::addStepHook(std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Stage::removeStepHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+}
+
+void Stage::reset() {
+    if (outgoing_) {
+        outgoing_->onExit();
+        outgoing_->cleanup();
+        outgoing_->removeAllChildren();
+    }
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_->removeAllChildren();
+    }
+    outgoing_ = nullptr;
+    running_ = nullptr;
+    transitionSteps_ = 0;
+    posted_.clear();
+    hooks_.clear();
+    ActionManager::instance().clear();
+    Scheduler::instance().clear();
+    AutoreleasePool::instance().drain();
+    steps_ = 0;
+    paused_ = ended_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// `dump`: the running scene's node tree as JSON, for tests and bug reports.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+// {"scene": <title>, "root": {"name", "kind", "box": [x, y, w, h] (world, design space),
+//  "z", "globalZ", "visible", "opacity", "picture", "actions", "children": [...]}}
+std::string dumpTree(engine::Node* scene);
+bool writeDump(engine::Node* scene, const std::string& path);
+
+}  // namespace host

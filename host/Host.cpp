@@ -1,0 +1,303 @@
+#include "host/Host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/FileLookup.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/stage/Stage.h"
+#include "engine/store/Settings.h"
+#include "host/ScriptPlayer.h"
+
+#ifndef LAGOONETTE_DEFAULT_DATA
+#define LAGOONETTE_DEFAULT_DATA "data"
+#endif
+
+namespace host {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kStep = std::chrono::microseconds(33333);
+
+struct WindowDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+// The drawing side: a real window, or (headless) an offscreen one made on the first
+// shot, drawn with OpenGL through EGL when there is GL, else with the software renderer.
+class Display {
+public:
+    Display(const Options& options) : options_(options) {}
+    ~Display() {
+        renderer_.reset();
+        sdlRenderer_.reset();
+        window_.reset();
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(bool visible) {
+        if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            engine::logLine("host: no video (%s)", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        Uint32 flags = visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        window_.reset(SDL_CreateWindow("Lagoonette", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.windowWidth, options_.windowHeight, flags | SDL_WINDOW_OPENGL));
+        if (!window_) {
+            window_.reset(SDL_CreateWindow("Lagoonette", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options_.windowWidth, options_.windowHeight, flags));
+        }
+        if (!window_) {
+            engine::logLine("host: cannot open a window (%s)", SDL_GetError());
+            return false;
+        }
+        sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED |
+                                                                     (visible ? SDL_RENDERER_PRESENTVSYNC : 0)));
+        if (!sdlRenderer_) {
+            engine::logLine("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+            sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        }
+        if (!sdlRenderer_) {
+            engine::logLine("host: no renderer at all (%s)", SDL_GetError());
+            return false;
+        }
+        renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get());
+        return true;
+    }
+    bool isOpen() const { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_.get(); }
+
+    void draw() {
+        renderer_->drawStage();
+    }
+    void present() { SDL_RenderPresent(sdlRenderer_.get()); }
+
+    // Draws the current frame and writes it as PNG (window pixel size).
+    bool shot(const std::string& path) {
+        if (!isOpen() && !open(false)) return false;
+        draw();
+        SDL_Surface* pixels = renderer_->readPixels();
+        if (!pixels) return false;
+        std::string temp = path + ".part";
+        bool ok = IMG_SavePNG(pixels, temp.c_str()) == 0 && std::rename(temp.c_str(), path.c_str()) == 0;
+        SDL_FreeSurface(pixels);
+        if (!ok) std::remove(temp.c_str());
+        return ok;
+    }
+
+private:
+    const Options& options_;
+    bool videoStarted_ = false;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer_;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+bool readText(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return true;
+}
+
+void announceLaterMachinery(const Options& options) {
+    if (!options.promoServer.empty())
+        engine::logLine("host: --promo-server is read; promotion downloads come with the promotion work");
+    if (options.openLinks) engine::logLine("host: --open-links is read; links are only traced for now");
+}
+
+// Window input: the mouse is the finger f0, Escape and Backspace are the back key.
+void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& quit, bool& mouseDown) {
+    auto& dispatcher = engine::EventDispatcher::instance();
+    auto design = [](int x, int y) { return engine::WindowMetrics::viewToDesign(engine::Vec2(float(x), float(y))); };
+    switch (event.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown = true;
+                dispatcher.dispatchTouch(engine::TouchPhase::Began, 0, design(event.button.x, event.button.y),
+                                         engine::Vec2(float(event.button.x), float(event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) {
+                dispatcher.dispatchTouch(engine::TouchPhase::Moved, 0, design(event.motion.x, event.motion.y),
+                                         engine::Vec2(float(event.motion.x), float(event.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                dispatcher.dispatchTouch(engine::TouchPhase::Ended, 0, design(event.button.x, event.button.y),
+                                         engine::Vec2(float(event.button.x), float(event.button.y)));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
+                                      event.key.keysym.sym == SDLK_AC_BACK)) {
+                dispatcher.dispatchKey(engine::KeyCode::Back, event.type == SDL_KEYDOWN);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                engine::WindowMetrics::setPixelSize(event.window.data1, event.window.data2);
+            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                game.applicationDidEnterBackground();
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                game.applicationWillEnterForeground();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+int runHost(const Options& options) {
+    // The script is checked whole before anything runs.
+    std::unique_ptr<ScriptPlayer> player;
+    Display display(options);
+    bool quitRequested = false;
+    app::AppDelegate game;
+    if (!options.scriptPath.empty()) {
+        std::string text, error;
+        if (!readText(options.scriptPath, text)) {
+            std::fprintf(stderr, "%s: cannot read the script\n", options.scriptPath.c_str());
+            return 2;
+        }
+        Script script;
+        if (!parseScript(options.scriptPath, text, script, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        ScriptHost hooks;
+        hooks.shot = [&display](const std::string& path) { return display.shot(path); };
+        hooks.background = [&game] { game.applicationDidEnterBackground(); };
+        hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
+        hooks.quit = [&quitRequested] { quitRequested = true; };
+        player = std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
+    }
+
+    auto& stage = engine::Stage::instance();
+    engine::Trace::setClock([] { return engine::Stage::instance().time(); });
+    if (!options.tracePath.empty() && !engine::Trace::open(options.tracePath)) {
+        std::fprintf(stderr, "%s: cannot write the trace\n", options.tracePath.c_str());
+        return 2;
+    }
+    engine::Random::seed(options.seed);
+    engine::WindowMetrics::setPixelSize(options.windowWidth, options.windowHeight);
+
+    std::string root = options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
+    auto& lookup = engine::FileLookup::instance();
+    lookup.setResourceRoot(root);
+    std::error_code ignored;
+    std::filesystem::create_directories(options.dataDir, ignored);
+    lookup.setWritableFolder(std::filesystem::absolute(options.dataDir, ignored).string());
+    engine::Settings::instance().open(options.dataDir);
+    announceLaterMachinery(options);
+
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        engine::logLine("host: SDL does not start (%s)", SDL_GetError());
+        return 1;
+    }
+    if (!options.headless && !display.open(true)) {
+        engine::logLine("host: no window; playing headless");
+    }
+    const bool windowed = !options.headless && display.isOpen();
+
+    if (!game.applicationDidFinishLaunching()) {
+        engine::logLine("host: the game did not start");
+        return 1;
+    }
+
+    int status = 0;
+    int stepsBeforeScript = 0;
+    bool mouseDown = false;
+    auto wallAnchor = Clock::now();
+    long long anchorStep = stage.stepCount();
+    bool pacing = windowed;
+    const long long stepLimit =
+        options.seconds ? static_cast<long long>(std::llround(*options.seconds * 30.0)) : -1;
+
+    while (!stage.hasEnded() && !quitRequested) {
+        if (player && stepsBeforeScript == 0) {
+            std::string error;
+            int steps = player->advance(error);
+            if (steps < 0) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                status = 2;
+                break;
+            }
+            if (quitRequested) break;
+            if (player->finished() && steps == 0 && !options.seconds) break;
+            stepsBeforeScript = steps;
+        }
+        if (stepLimit >= 0 && stage.stepCount() >= stepLimit) break;
+
+        if (windowed) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handleWindowEvent(event, game, quitRequested, mouseDown);
+            if (quitRequested) break;
+        }
+
+        // Windowed, steps follow the wall clock; headless, they run back to back except
+        // while the game waits on the network, when the server gets real seconds.
+        bool wantPacing = windowed || stage.needsRealTime();
+        if (wantPacing && !pacing) {
+            wallAnchor = Clock::now();
+            anchorStep = stage.stepCount();
+        }
+        pacing = wantPacing;
+        if (pacing) {
+            auto due = wallAnchor + kStep * (stage.stepCount() - anchorStep);
+            auto now = Clock::now();
+            if (due > now) std::this_thread::sleep_until(due);
+            else if (now - due > kStep * 5) {  // fell far behind (a breakpoint, a stall): do not race
+                wallAnchor = now;
+                anchorStep = stage.stepCount();
+            }
+        }
+
+        stage.step();
+        if (stepsBeforeScript > 0) --stepsBeforeScript;
+
+        if (windowed) {
+            display.draw();
+            display.present();
+        }
+    }
+
+    engine::traceEvent("exit").integer("status", status);
+    engine::Settings::instance().flush();
+    stage.reset();
+    engine::Trace::close();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace host

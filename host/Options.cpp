@@ -1,0 +1,127 @@
+#include "host/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+bool parseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    std::string copy(text);
+    char* end = nullptr;
+    out = std::strtod(copy.c_str(), &end);
+    return end && *end == '\0' && out == out;
+}
+
+bool parseUnsigned(std::string_view text, uint64_t& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    std::string copy(text);
+    errno = 0;
+    out = std::strtoull(copy.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool parseWindowSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+}  // namespace
+
+const char* usageLine() {
+    return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
+           "[--seed N] [--data-dir DIR] [--promo-server URL] [--java-host desktop|none] [--open-links]";
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/lagoonette";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/lagoonette";
+    return "lagoonette-data";
+}
+
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view flag = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view text;
+        if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--open-links") {
+            options.openLinks = true;
+        } else if (flag == "--window") {
+            if (!value(text)) return false;
+            if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window wants WIDTHxHEIGHT (16..8192 pixels each), not '" + std::string(text) + "'";
+                return false;
+            }
+        } else if (flag == "--script") {
+            if (!value(text)) return false;
+            options.scriptPath = text;
+        } else if (flag == "--trace") {
+            if (!value(text)) return false;
+            options.tracePath = text;
+        } else if (flag == "--seconds") {
+            double seconds = 0;
+            if (!value(text)) return false;
+            if (!parseNumber(text, seconds) || seconds < 0 || seconds > 1e7) {
+                error = "--seconds wants a number of seconds >= 0, not '" + std::string(text) + "'";
+                return false;
+            }
+            options.seconds = seconds;
+        } else if (flag == "--seed") {
+            if (!value(text)) return false;
+            if (!parseUnsigned(text, options.seed)) {
+                error = "--seed wants a whole number >= 0, not '" + std::string(text) + "'";
+                return false;
+            }
+        } else if (flag == "--data-dir") {
+            if (!value(text)) return false;
+            if (text.empty()) {
+                error = "--data-dir wants a folder";
+                return false;
+            }
+            options.dataDir = text;
+        } else if (flag == "--promo-server") {
+            if (!value(text)) return false;
+            if (!(text.starts_with("http://") || text.starts_with("https://"))) {
+                error = "--promo-server wants an http:// or https:// address, not '" + std::string(text) + "'";
+                return false;
+            }
+            options.promoServer = text;
+        } else if (flag == "--java-host") {
+            if (!value(text)) return false;
+            if (text != "desktop" && text != "none") {
+                error = "--java-host wants desktop or none, not '" + std::string(text) + "'";
+                return false;
+            }
+            options.javaHostDesktop = text == "desktop";
+        } else {
+            error = "unknown option '" + std::string(flag) + "'";
+            return false;
+        }
+    }
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    return true;
+}
+
+}  // namespace host

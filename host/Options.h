@@ -1,0 +1,30 @@
+// The desktop host's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Options {
+    bool headless = false;
+    int windowWidth = 960, windowHeight = 640;
+    std::string scriptPath;
+    std::string tracePath;
+    std::optional<double> seconds;  // stop after this much simulated time
+    uint64_t seed = 20261223;
+    std::string dataDir;            // writable folder
+    std::string promoServer;        // "" = offline
+    bool javaHostDesktop = true;
+    bool openLinks = false;
+    std::string resourceRoot;       // generated data (build/data)
+};
+
+// Parses argv; on bad input returns false with `error` saying what was wrong.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* usageLine();
+// The default writable folder: $XDG_DATA_HOME/lagoonette, else ~/.local/share/lagoonette.
+std::string defaultDataDir();
+
+}  // namespace host

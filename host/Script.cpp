@@ -1,0 +1,247 @@
+#include "host/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/scene/Node.h"
+
+namespace host {
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+bool toNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+// Reads the words of one command after its name.
+class Arguments {
+public:
+    explicit Arguments(std::vector<std::string> words) : words_(std::move(words)) {}
+
+    // Takes a trailing "fN" finger name, if there is one.
+    bool takeFinger(int& finger, std::string& error) {
+        if (words_.size() > 1 && words_.back().size() >= 2 && words_.back()[0] == 'f' &&
+            words_.back().find_first_not_of("0123456789", 1) == std::string::npos) {
+            long value = std::strtol(words_.back().c_str() + 1, nullptr, 10);
+            if (value > 9) {
+                error = "finger " + words_.back() + " out of range (f0..f9)";
+                return false;
+            }
+            finger = int(value);
+            words_.pop_back();
+        }
+        return true;
+    }
+    bool point(ScriptPoint& out, std::string& error) {
+        if (next_ >= words_.size()) {
+            error = "missing point (X Y or @NAME)";
+            return false;
+        }
+        const std::string& word = words_[next_];
+        if (word[0] == '@') {
+            if (word.size() == 1 || word.back() == '/' || word.find("//") != std::string::npos) {
+                error = "bad node target '" + word + "'";
+                return false;
+            }
+            out.target = word.substr(1);
+            ++next_;
+            return true;
+        }
+        double x = 0, y = 0;
+        if (next_ + 1 >= words_.size() || !toNumber(words_[next_], x) || !toNumber(words_[next_ + 1], y)) {
+            error = "bad point: want X Y in design space or @NAME";
+            return false;
+        }
+        out.design = engine::Vec2(float(x), float(y));
+        next_ += 2;
+        return true;
+    }
+    bool number(double& out, const char* what, std::string& error) {
+        if (next_ >= words_.size() || !toNumber(words_[next_], out)) {
+            error = std::string("bad or missing ") + what;
+            return false;
+        }
+        ++next_;
+        return true;
+    }
+    bool done(std::string& error) const {
+        if (next_ == words_.size()) return true;
+        error = "unexpected '" + words_[next_] + "'";
+        return false;
+    }
+
+private:
+    std::vector<std::string> words_;
+    size_t next_ = 1;  // words_[0] is the command
+};
+
+const std::unordered_map<std::string, ScriptCommand::Kind>& commandNames() {
+    using K = ScriptCommand::Kind;
+    static const std::unordered_map<std::string, K> names{
+        {"wait", K::Wait}, {"tap", K::Tap}, {"down", K::Down}, {"move", K::Move}, {"up", K::Up},
+        {"drag", K::Drag}, {"scrub", K::Scrub}, {"key", K::KeyBack}, {"java", K::Java},
+        {"background", K::Background}, {"foreground", K::Foreground}, {"shot", K::Shot},
+        {"dump", K::Dump}, {"quit", K::Quit}};
+    return names;
+}
+
+bool parseLine(const std::string& line, ScriptCommand& command, std::string& error) {
+    using K = ScriptCommand::Kind;
+    std::vector<std::string> words = splitWords(line);
+    auto found = commandNames().find(words[0]);
+    if (found == commandNames().end()) {
+        error = "unknown command '" + words[0] + "'";
+        return false;
+    }
+    command.kind = found->second;
+    if (command.kind == K::Java) {
+        // The rest of the line, verbatim (after the one space that follows "java").
+        size_t start = line.find("java") + 4;
+        if (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+        command.text = line.substr(start);
+        if (command.text.empty()) {
+            error = "java needs the message text";
+            return false;
+        }
+        return true;
+    }
+    Arguments args(words);
+    bool fingerAllowed = command.kind == K::Tap || command.kind == K::Down || command.kind == K::Move ||
+                         command.kind == K::Up || command.kind == K::Drag || command.kind == K::Scrub;
+    if (fingerAllowed && !args.takeFinger(command.finger, error)) return false;
+    switch (command.kind) {
+        case K::Wait:
+            if (!args.number(command.seconds, "seconds", error)) return false;
+            if (command.seconds < 0) {
+                error = "wait wants seconds >= 0";
+                return false;
+            }
+            break;
+        case K::Tap: case K::Down: case K::Move: case K::Up:
+            if (!args.point(command.point, error)) return false;
+            break;
+        case K::Drag:
+            if (!args.point(command.point, error) || !args.point(command.point2, error) ||
+                !args.number(command.seconds, "seconds", error))
+                return false;
+            if (command.seconds < 0) {
+                error = "drag wants seconds >= 0";
+                return false;
+            }
+            break;
+        case K::Scrub:
+            if (!args.point(command.point, error) || !args.number(command.radius, "radius", error) ||
+                !args.number(command.seconds, "seconds", error))
+                return false;
+            if (command.seconds < 0 || command.radius < 0) {
+                error = "scrub wants radius and seconds >= 0";
+                return false;
+            }
+            break;
+        case K::KeyBack:
+            if (words.size() != 2 || words[1] != "back") {
+                error = "key knows only 'back'";
+                return false;
+            }
+            return true;
+        case K::Shot: case K::Dump:
+            if (words.size() != 2) {
+                error = words[0] + " needs one file name";
+                return false;
+            }
+            command.text = words[1];
+            return true;
+        default:
+            break;
+    }
+    return args.done(error);
+}
+
+}  // namespace
+
+bool parseScript(const std::string& fileName, const std::string& text, Script& script, std::string& error) {
+    script.fileName = fileName;
+    script.commands.clear();
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptCommand command;
+        command.line = lineNumber;
+        std::string message;
+        if (!parseLine(line.substr(first), command, message)) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": " + message;
+            return false;
+        }
+        script.commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+namespace {
+
+void splitPath(const std::string& path, std::string& first, std::string& rest) {
+    size_t slash = path.find('/');
+    first = path.substr(0, slash);
+    rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+// Every node of the subtree in drawing order (as the renderer draws them), with
+// whether it is shown together with all its ancestors.
+void collectInDrawOrder(engine::Node* node, bool shown, std::vector<std::pair<engine::Node*, bool>>& out) {
+    shown = shown && node->isVisible();
+    const auto& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder() < 0; ++i) collectInDrawOrder(children[i], shown, out);
+    out.emplace_back(node, shown);
+    for (; i < children.size(); ++i) collectInDrawOrder(children[i], shown, out);
+}
+
+bool shownWithAncestors(engine::Node* node) {
+    for (; node; node = node->parent()) {
+        if (!node->isVisible()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+engine::Node* resolveTarget(engine::Node* root, const std::string& target) {
+    if (!root || target.empty()) return nullptr;
+    std::string first, rest;
+    splitPath(target, first, rest);
+    std::vector<std::pair<engine::Node*, bool>> all;
+    collectInDrawOrder(root, true, all);
+    // Candidates in drawing order; for a path, each start node's end of the path.
+    std::vector<engine::Node*> candidates;
+    for (auto& [node, shown] : all) {
+        if (node->name() != first) continue;
+        engine::Node* end = rest.empty() ? node : node->childByPath(rest);
+        if (end) candidates.push_back(end);
+    }
+    // Front-most first: global drawing order, then tree drawing order (later on top).
+    engine::Node* best = nullptr;
+    for (engine::Node* node : candidates) {
+        if (!shownWithAncestors(node)) continue;
+        if (!best || node->globalZOrder() >= best->globalZOrder()) best = node;
+    }
+    if (best) return best;
+    return candidates.empty() ? nullptr : candidates.front();
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+// Input scripts: the commands a test (or a bug report) plays against the game, one
+// a line. Parsing checks every line before anything runs; targets written as
+// @NAME or @A/B/C are resolved when their command runs, against the running scene.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+}
+
+namespace host {
+
+// A point: either design coordinates or a node name / path to resolve.
+struct ScriptPoint {
+    engine::Vec2 design;
+    std::string target;  // "" when the point is given as X Y
+};
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Scrub, KeyBack, Java, Background, Foreground, Shot, Dump, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;            // wait, drag, scrub
+    ScriptPoint point, point2;     // point2: the end of a drag
+    double radius = 0;             // scrub
+    int finger = 0;
+    std::string text;              // java message, shot / dump file
+};
+
+struct Script {
+    std::string fileName;
+    std::vector<ScriptCommand> commands;
+};
+
+// Parses the script text; on the first bad line returns false with
+// "file:line: message" in `error`.
+bool parseScript(const std::string& fileName, const std::string& text, Script& script, std::string& error);
+
+// The node a script target names in the tree under `root`: among the nodes of that
+// name (or at the end of that path from any node), the front-most one that is shown
+// with all its ancestors, else the first hidden one; nullptr when there is none.
+engine::Node* resolveTarget(engine::Node* root, const std::string& target);
+
+}  // namespace host

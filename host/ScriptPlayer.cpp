@@ -1,0 +1,158 @@
+#include "host/ScriptPlayer.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/JavaChannel.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/stage/Stage.h"
+#include "host/Dump.h"
+
+namespace host {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+// A scrub goes round its circle once a second: a brisk rub for a small hand.
+constexpr double kScrubTurnsPerSecond = 1.0;
+int toSteps(double seconds) { return int(std::lround(seconds * 30.0)); }
+}  // namespace
+
+bool ScriptPlayer::resolve(const ScriptPoint& point, int line, engine::Vec2& out, std::string& error) {
+    if (point.target.empty()) {
+        out = point.design;
+        return true;
+    }
+    engine::Node* node = resolveTarget(engine::Stage::instance().runningScene(), point.target);
+    if (!node) {
+        error = script_.fileName + ":" + std::to_string(line) + ": no node '@" + point.target +
+                "' in the running scene";
+        return false;
+    }
+    out = node->worldBoundingBox().center();
+    return true;
+}
+
+void ScriptPlayer::touch(int phase, int finger, engine::Vec2 design) {
+    using engine::TouchPhase;
+    auto& dispatcher = engine::EventDispatcher::instance();
+    fingerAt_[size_t(finger)] = design;
+    fingerDown_[size_t(finger)] = phase == 0 || phase == 1 ? true : false;
+    TouchPhase touchPhase = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+    dispatcher.dispatchTouch(touchPhase, finger, design, engine::WindowMetrics::designToView(design));
+}
+
+int ScriptPlayer::continuePending() {
+    switch (pending_) {
+        case Pending::TapUp:
+            touch(2, finger_, from_);
+            pending_ = Pending::None;
+            return 0;
+        case Pending::DragMove: {
+            ++stepsDone_;
+            float t = float(stepsDone_) / float(stepsTotal_);
+            touch(1, finger_, from_ + (to_ - from_) * t);
+            if (stepsDone_ < stepsTotal_) return 1;
+            touch(2, finger_, to_);
+            pending_ = Pending::None;
+            return 0;
+        }
+        case Pending::Scrub: {
+            ++stepsDone_;
+            double angle = 2 * kPi * kScrubTurnsPerSecond * stepsDone_ / 30.0;
+            touch(1, finger_, from_ + engine::Vec2(float(radius_ * std::cos(angle)), float(radius_ * std::sin(angle))));
+            if (stepsDone_ < stepsTotal_) return 1;
+            pending_ = Pending::None;  // the finger stays down
+            return 0;
+        }
+        case Pending::None:
+            return 0;
+    }
+    return 0;
+}
+
+int ScriptPlayer::advance(std::string& error) {
+    using K = ScriptCommand::Kind;
+    if (pending_ != Pending::None) {
+        if (int steps = continuePending()) return steps;
+    }
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& command = script_.commands[next_++];
+        engine::Vec2 point, point2;
+        switch (command.kind) {
+            case K::Wait:
+                if (int steps = toSteps(command.seconds)) return steps;
+                break;
+            case K::Tap:
+                if (!resolve(command.point, command.line, point, error)) return -1;
+                touch(0, command.finger, point);
+                finger_ = command.finger;
+                from_ = point;
+                pending_ = Pending::TapUp;
+                return 1;
+            case K::Down: case K::Move: case K::Up:
+                if (!resolve(command.point, command.line, point, error)) return -1;
+                touch(command.kind == K::Down ? 0 : command.kind == K::Move ? 1 : 2, command.finger, point);
+                break;
+            case K::Drag:
+                if (!resolve(command.point, command.line, point, error) ||
+                    !resolve(command.point2, command.line, point2, error))
+                    return -1;
+                touch(0, command.finger, point);
+                finger_ = command.finger;
+                from_ = point;
+                to_ = point2;
+                stepsDone_ = 0;
+                stepsTotal_ = toSteps(command.seconds);
+                if (stepsTotal_ == 0) {
+                    touch(2, command.finger, point2);
+                    break;
+                }
+                pending_ = Pending::DragMove;
+                return 1;
+            case K::Scrub:
+                if (!resolve(command.point, command.line, point, error)) return -1;
+                finger_ = command.finger;
+                from_ = point;
+                radius_ = command.radius;
+                stepsDone_ = 0;
+                stepsTotal_ = toSteps(command.seconds);
+                if (!fingerDown_[size_t(finger_)]) touch(0, finger_, point + engine::Vec2(float(radius_), 0));
+                if (stepsTotal_ == 0) break;
+                pending_ = Pending::Scrub;
+                return 1;
+            case K::KeyBack:
+                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
+                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
+                break;
+            case K::Java:
+                engine::JavaChannel::deliverFromJava(command.text);
+                break;
+            case K::Background:
+                if (host_.background) host_.background();
+                break;
+            case K::Foreground:
+                if (host_.foreground) host_.foreground();
+                break;
+            case K::Shot:
+                if (!host_.shot || !host_.shot(command.text)) {
+                    engine::logLine("%s:%d: could not write the shot %s", script_.fileName.c_str(), command.line,
+                                    command.text.c_str());
+                }
+                break;
+            case K::Dump:
+                if (!writeDump(engine::Stage::instance().runningScene(), command.text)) {
+                    engine::logLine("%s:%d: could not write the dump %s", script_.fileName.c_str(), command.line,
+                                    command.text.c_str());
+                }
+                break;
+            case K::Quit:
+                if (host_.quit) host_.quit();
+                next_ = script_.commands.size();
+                return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace host

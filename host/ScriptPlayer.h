@@ -1,0 +1,52 @@
+// Plays an input script against the game between stage steps. Commands that take
+// time (wait, the step inside a tap, drags, scrubs) tell the host how many steps to
+// run before the player is asked again.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "host/Script.h"
+
+namespace host {
+
+// What the player needs from the host.
+struct ScriptHost {
+    std::function<bool(const std::string&)> shot;  // false when the picture could not be written
+    std::function<void()> background;
+    std::function<void()> foreground;
+    std::function<void()> quit;
+};
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(Script script, ScriptHost host) : script_(std::move(script)), host_(std::move(host)) {}
+
+    // Runs commands until one needs steps to pass; returns how many (0 when the
+    // script is done). On a failing command (a target that names no node) returns
+    // -1 with `error` set to "file:line: message".
+    int advance(std::string& error);
+    bool finished() const { return next_ >= script_.commands.size() && pending_ == Pending::None; }
+
+private:
+    enum class Pending { None, TapUp, DragMove, Scrub };
+    bool resolve(const ScriptPoint& point, int line, engine::Vec2& out, std::string& error);
+    void touch(int phase, int finger, engine::Vec2 design);
+    int continuePending();
+
+    Script script_;
+    ScriptHost host_;
+    size_t next_ = 0;
+    Pending pending_ = Pending::None;
+    // The command in progress (tap, drag, scrub).
+    int finger_ = 0;
+    engine::Vec2 from_, to_;
+    double radius_ = 0;
+    int stepsDone_ = 0, stepsTotal_ = 0;
+    std::array<bool, 10> fingerDown_{};
+    std::array<engine::Vec2, 10> fingerAt_{};
+};
+
+}  // namespace host

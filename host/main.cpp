@@ -1,0 +1,15 @@
+// build/lagoonette: the desktop host of the game. See the README for the flags.
+#include <cstdio>
+
+#include "host/Host.h"
+#include "host/Options.h"
+
+int main(int argc, char** argv) {
+    host::Options options;
+    std::string error;
+    if (!host::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lagoonette: %s\n%s\n", error.c_str(), host::usageLine());
+        return 2;
+    }
+    return host::runHost(options);
+}
