@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/render/Renderer.h"
@@ -43,11 +44,13 @@ struct RendererDeleter {
 class Display {
 public:
     Display(const Options& options) : options_(options) {}
-    ~Display() {
+    ~Display() { close(); }
+    void close() {
         renderer_.reset();
         sdlRenderer_.reset();
         window_.reset();
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoStarted_ = false;
     }
 
     bool open(bool visible) {
@@ -295,6 +298,8 @@ int runHost(const Options& options) {
     engine::traceEvent("exit").integer("status", status);
     engine::Settings::instance().flush();
     stage.reset();
+    engine::TextureCache::instance().removeAllTextures();
+    display.close();
     engine::Trace::close();
     SDL_Quit();
     return status;

@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <charconv>
+
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
@@ -45,12 +47,11 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 std::string formatNumber(double value) {
     if (!std::isfinite(value)) return "0";
+    if (value == 0) return "0";  // also for -0
     char buf[32];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
+    // Shortest text that reads back as the same double ("960", "0.4").
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 void logLine(const char* format, ...) {

@@ -169,7 +169,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
             auto* listener = static_cast<TouchListener*>(base);
             Touch copy = touch;
             bool claimed = listener->onTouchBegan && listener->onTouchBegan(&copy);
-            if (claimed) listener->claimed_.insert(finger);
+            if (claimed) listener->claimed_[finger] = nextClaim_++;
             return claimed && listener->swallowTouches;
         });
         return;
@@ -188,6 +188,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
         auto* touchListener = static_cast<TouchListener*>(listener.get());
         if (touchListener->claimed_.count(finger)) claimers.push_back(listener);
     }
+    // Later phases reach the claimers in the order they claimed the touch.
+    std::sort(claimers.begin(), claimers.end(), [finger](const auto& a, const auto& b) {
+        return static_cast<TouchListener*>(a.get())->claimed_[finger] <
+               static_cast<TouchListener*>(b.get())->claimed_[finger];
+    });
     for (auto& base : claimers) {
         auto* listener = static_cast<TouchListener*>(base.get());
         if (phase != TouchPhase::Moved) listener->claimed_.erase(finger);
@@ -202,6 +207,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
     }
     --dispatching_;
     compact();
+}
+
+void EventDispatcher::reset() {
+    removeAllEventListeners();
+    touches_.clear();
 }
 
 void EventDispatcher::cancelAllTouches() {

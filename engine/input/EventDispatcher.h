@@ -16,7 +16,7 @@
 #pragma once
 
 #include <functional>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -73,7 +73,7 @@ public:
 
 private:
     friend class EventDispatcher;
-    std::set<int> claimed_;
+    std::map<int, unsigned> claimed_;  // finger -> when it was claimed (delivery order)
 };
 
 class KeyboardListener : public EventListener {
@@ -116,6 +116,8 @@ public:
     // Sends cancelled to every claimed touch and forgets it (a scene fade starts).
     void cancelAllTouches();
     bool isFingerDown(int finger) const;
+    // Forgets every listener and every finger (tests, shutdown).
+    void reset();
 
 private:
     std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
@@ -126,6 +128,7 @@ private:
     std::vector<Touch> touches_;  // fingers currently down
     int dispatching_ = 0;
     unsigned nextOrder_ = 0;
+    unsigned nextClaim_ = 0;
 };
 
 }  // namespace engine

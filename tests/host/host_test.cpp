@@ -1,0 +1,87 @@
+// The host binary end to end: exit codes for bad input, and the same script and
+// seed giving the same trace byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct HostRun {
+    int status;
+    std::string output;  // stdout + stderr
+};
+
+HostRun runHost(const std::string& arguments) {
+    std::string command = std::string(LAGOONETTE_HOST_BINARY) + " " + arguments + " 2>&1";
+    HostRun run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+}  // namespace
+
+TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
+    TempDir dir;
+    dir.write("bad.txt", "wait 1\ntap 1\n");
+    struct Case {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"--frobnicate", "unknown option '--frobnicate'"},
+        {"--window 100", "--window wants WIDTHxHEIGHT"},
+        {"--seconds -1", "--seconds wants a number"},
+        {"--seed abc", "--seed wants a whole number"},
+        {"--java-host android", "--java-host wants desktop or none"},
+        {"--promo-server ftp://x", "--promo-server wants an http"},
+        {"--trace", "--trace needs a value"},
+        {"--headless --script " + dir.file("bad.txt"), dir.file("bad.txt") + ":2: bad point"},
+        {"--headless --script " + dir.file("absent.txt"), "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        HostRun run = runHost("--data-dir " + dir.file("data") + " " + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST(HostCommandLine, AScriptTargetThatNamesNoNodeStopsWithItsLine) {
+    TempDir dir;
+    dir.write("s.txt", "wait 0.1\ntap @noSuchNode\n");
+    HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(dir.file("s.txt") + ":2: no node '@noSuchNode'"), std::string::npos) << run.output;
+}
+
+TEST(HostCommandLine, SameScriptAndSeedGiveTheSameTrace) {
+    TempDir dir;
+    dir.write("s.txt", "wait 1\ntap 480 320\ndrag 100 100 300 200 0.5\nkey back\nwait 2\n");
+    std::string traces[2];
+    for (int i = 0; i < 2; ++i) {
+        std::string data = dir.file("data" + std::to_string(i));
+        std::string trace = dir.file("trace" + std::to_string(i) + ".jsonl");
+        HostRun run = runHost("--headless --seed 7 --script " + dir.file("s.txt") + " --trace " + trace +
+                          " --data-dir " + data);
+        ASSERT_EQ(run.status, 0) << run.output;
+        traces[i] = dir.read("trace" + std::to_string(i) + ".jsonl");
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_NE(traces[0].find("\"ev\": \"exit\", \"status\": 0"), std::string::npos);
+}
+
+TEST(HostCommandLine, SecondsEndTheRunAtThatSimulatedTime) {
+    TempDir dir;
+    HostRun run = runHost("--headless --seconds 5 --trace " + dir.file("t.jsonl") + " --data-dir " + dir.file("d"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string trace = dir.read("t.jsonl");
+    EXPECT_NE(trace.find("{\"t\": 5, \"ev\": \"exit\", \"status\": 0}"), std::string::npos) << trace;
+}

@@ -1,0 +1,112 @@
+// Input scripts: every bad line is refused with file and line before anything runs,
+// and @NAME targets pick the node a player would see.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Node.h"
+#include "host/Script.h"
+#include "support/EngineTest.h"
+
+using host::Script;
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    Script script;
+    std::string error;
+    const char* text =
+        "# comment\n"
+        "   # indented comment\n"
+        "\n"
+        "wait 1.5\n"
+        "tap 10 20\n"
+        "down @Button_0 f2\n"
+        "move 30.5 40\n"
+        "up @bg/Button_1\n"
+        "drag 1 2 @girl 0.5\n"
+        "scrub @head 40 2 f1\n"
+        "key back\n"
+        "java {\"calling_method_name\": \"x\",  \"a\": 1}\n"
+        "background\n"
+        "foreground\n"
+        "shot out.png\n"
+        "dump tree.json\n"
+        "quit\n";
+    ASSERT_TRUE(host::parseScript("s.txt", text, script, error)) << error;
+    ASSERT_EQ(script.commands.size(), 14u);
+    using K = host::ScriptCommand::Kind;
+    EXPECT_EQ(script.commands[0].kind, K::Wait);
+    EXPECT_EQ(script.commands[0].line, 4);
+    EXPECT_EQ(script.commands[2].point.target, "Button_0");
+    EXPECT_EQ(script.commands[2].finger, 2);
+    EXPECT_EQ(script.commands[4].point.target, "bg/Button_1");
+    EXPECT_EQ(script.commands[5].point2.target, "girl");
+    EXPECT_EQ(script.commands[5].seconds, 0.5);
+    EXPECT_EQ(script.commands[6].radius, 40);
+    EXPECT_EQ(script.commands[6].finger, 1);
+    EXPECT_EQ(script.commands[8].text, "{\"calling_method_name\": \"x\",  \"a\": 1}");
+    EXPECT_EQ(script.commands[11].text, "out.png");
+}
+
+TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\nhop 1 2\n", "play.txt:2: unknown command 'hop'"},
+        {"tap 10\n", "play.txt:1: bad point: want X Y in design space or @NAME"},
+        {"tap ten 20\n", "play.txt:1: bad point: want X Y in design space or @NAME"},
+        {"wait\n", "play.txt:1: bad or missing seconds"},
+        {"wait -1\n", "play.txt:1: wait wants seconds >= 0"},
+        {"tap 1 2 3\n", "play.txt:1: unexpected '3'"},
+        {"tap @\n", "play.txt:1: bad node target '@'"},
+        {"tap @a//b\n", "play.txt:1: bad node target '@a//b'"},
+        {"down 1 2 f12\n", "play.txt:1: finger f12 out of range (f0..f9)"},
+        {"key home\n", "play.txt:1: key knows only 'back'"},
+        {"java\n", "play.txt:1: java needs the message text"},
+        {"shot\n", "play.txt:1: shot needs one file name"},
+        {"drag 1 2 3 4\n", "play.txt:1: bad or missing seconds"},
+        {"\n\n# fine\nscrub 1 2 -5 1\n", "play.txt:4: scrub wants radius and seconds >= 0"},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(host::parseScript("play.txt", c.text, script, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+class TargetResolution : public EngineTest {};
+
+TEST_F(TargetResolution, ShownFrontMostFirstElseFirstHidden) {
+    using engine::Node;
+    engine::Scene* scene = runEmptyScene();
+    auto named = [](const char* name, engine::Vec2 at, int z = 0) {
+        Node* node = Node::create();
+        node->setName(name);
+        node->setPosition(at);
+        node->setContentSize({10, 10});
+        node->setLocalZOrder(z);
+        return node;
+    };
+    Node* back = named("star", {0, 0}, 1);
+    Node* front = named("star", {100, 0}, 5);
+    Node* hiddenParent = named("box", {200, 0}, 9);
+    Node* hiddenStar = named("star", {0, 0});
+    scene->addChild(back, 1);
+    scene->addChild(front, 5);
+    scene->addChild(hiddenParent, 9);
+    hiddenParent->addChild(hiddenStar);
+    hiddenParent->setVisible(false);  // its star is hidden through its parent
+
+    EXPECT_EQ(host::resolveTarget(scene, "star"), front);
+    front->setVisible(false);
+    EXPECT_EQ(host::resolveTarget(scene, "star"), back);
+    front->setOpacity(0);  // opacity does not count
+    front->setVisible(true);
+    EXPECT_EQ(host::resolveTarget(scene, "star"), front);
+    back->setVisible(false);
+    front->setVisible(false);
+    EXPECT_EQ(host::resolveTarget(scene, "star"), back);  // the first hidden one
+    EXPECT_EQ(host::resolveTarget(scene, "box/star"), hiddenStar);
+    EXPECT_EQ(host::resolveTarget(scene, "box/moon"), nullptr);
+    EXPECT_EQ(host::resolveTarget(scene, "moon"), nullptr);
+    EXPECT_EQ(hiddenStar->worldBoundingBox().center(), engine::Vec2(205, 5));
+}
