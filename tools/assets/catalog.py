@@ -1,0 +1,117 @@
+"""The one table of every data file the generator writes.
+
+`OUTPUTS` maps an output path (relative to the data folder) to the recipe that makes
+it. Pictures and scene files register themselves with the decorators below from the
+modules in `art/` and `scenes/`; particle files, sound effects, jingles and speech
+lines come from the source tables in assets/ (particles.json, sounds.json,
+speech.json). tools/gen-data makes every row, tools/check-data checks every row, and
+the tests call check-data, so all three agree on one list.
+"""
+import importlib
+import json
+import os
+
+from .palette import ROOT
+
+ASSETS = os.path.join(ROOT, "assets")
+TOOLS = os.path.join(ROOT, "tools", "assets")
+
+
+class Output:
+    """One data file: `kind` says how it is made, `recipe` what it is made from, and
+    `deps` which source files feed it (their bytes are part of its stamp)."""
+
+    def __init__(self, path, kind, recipe, deps, size=None):
+        self.path = path
+        self.kind = kind
+        self.recipe = recipe
+        self.deps = deps
+        self.size = size
+
+    def __repr__(self):
+        return "Output(%s, %s)" % (self.path, self.kind)
+
+
+OUTPUTS = {}
+
+_PICTURE_DEPS = ["tools/assets/draw.py", "tools/assets/palette.py", "assets/palette.json"]
+_SCENE_DEPS = ["tools/assets/scenefile.py", "tools/assets/scenes/princess.py"]
+
+
+def _add(out):
+    if out.path in OUTPUTS:
+        raise ValueError("two recipes for %s" % out.path)
+    OUTPUTS[out.path] = out
+
+
+def _module_file(fn):
+    mod = importlib.import_module(fn.__module__)
+    return os.path.relpath(mod.__file__, ROOT)
+
+
+def picture(path, width, height, **params):
+    """Registers fn(ctx, width, height, **params) as the drawing of `path` (a PNG)."""
+    def register(fn):
+        deps = _PICTURE_DEPS + [_module_file(fn)]
+        _add(Output(path, "picture", (fn, dict(params)), deps, (width, height)))
+        return fn
+    return register
+
+
+def picture_size(path):
+    """(width, height) of a registered picture, for laying out scene files."""
+    return OUTPUTS[path].size
+
+
+def scene(path):
+    """Registers fn() -> document (scenefile.document) as the scene file `path`."""
+    def register(fn):
+        deps = _SCENE_DEPS + [_module_file(fn)]
+        _add(Output(path, "scene", fn, deps))
+        return fn
+    return register
+
+
+def textfile(path):
+    """Registers fn() -> str as the text file `path` (sprite-sheet frame files)."""
+    def register(fn):
+        deps = ["tools/assets/particles.py", _module_file(fn)]
+        _add(Output(path, "text", fn, deps))
+        return fn
+    return register
+
+
+def _load_json(name):
+    with open(os.path.join(ASSETS, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+ART_MODULES = ["common", "princess"]
+SCENE_MODULES = ["princess"]
+
+FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
+FONT_PATHS = ["fonts/ARLRDBD_0.TTF", "coins/fonts/ARLRDBD_0.TTF"]
+
+
+def load():
+    """Fills OUTPUTS (once) and returns it."""
+    if OUTPUTS:
+        return OUTPUTS
+    for name in ART_MODULES:
+        importlib.import_module("assets.art." + name)
+    for name in SCENE_MODULES:
+        importlib.import_module("assets.scenes." + name)
+    for path, keys in _load_json("particles.json")["files"].items():
+        _add(Output(path, "particle", keys, ["assets/particles.json",
+                                             "tools/assets/particles.py"]))
+    sounds = _load_json("sounds.json")
+    for path, recipe in sounds["files"].items():
+        _add(Output(path, "sound", recipe, ["assets/sounds.json", "tools/assets/sounds.py"]))
+    speech = _load_json("speech.json")
+    voice = speech["voice"]
+    for path, line in speech["lines"].items():
+        _add(Output(path, "speech", {"text": line, "voice": voice},
+                    ["assets/speech.json", "tools/assets/sounds.py"]))
+    for path in FONT_PATHS:
+        _add(Output(path, "copy", FONT_SOURCE, []))
+    return OUTPUTS

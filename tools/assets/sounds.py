@@ -1,0 +1,161 @@
+"""Making the game's sounds: spoken lines with espeak-ng, effects and music with sox.
+
+Everything is reproducible: sox always runs with -R (fixed dither and noise seeds),
+espeak-ng is deterministic, and lame gets fixed options and writes no tags. Audio is
+mono, 22,050 Hz, kept short and soft (peaks near -3 dBFS, music lower).
+
+Sound recipes (assets/sounds.json), one per file:
+  {"voices": [voice, ...], "effects": [...], "repeat": n}
+     voices are mixed; a voice is {"wave": "pluck|sine|triangle|square|sawtooth",
+     "notes": [[note, seconds], ...] (note "r" is a rest; a note may be "C4" or a
+     frequency like "440" or a sweep "300:900"), "release": s, "gain": dB,
+     "effects": [...]}, or {"noise": "white|pink|brown", "seconds": s, "effects": [...]},
+     or {"say": text, "voice": {...}} (a spoken line); any voice may have "delay": s
+  "effects" are sox effect words applied to the mix, then the whole is peak-normalised
+  to "peak" dB (default -3).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+
+RATE = "22050"
+
+
+def _run(args):
+    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if proc.returncode != 0:
+        raise RuntimeError("%s failed: %s" % (args[0], proc.stderr.decode(errors="replace")))
+    return proc
+
+
+def _split(effects):
+    words = []
+    for e in effects:
+        words.extend(str(e).split())
+    return words
+
+
+_SEMITONES = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def frequency(note):
+    """Hz of a note name ("C4", "F#3", "Bb5"), or the text itself when it is already
+    a frequency or a sweep ("440", "300:900")."""
+    if note[0] not in _SEMITONES:
+        return note
+    n = _SEMITONES[note[0]]
+    rest = note[1:]
+    if rest.startswith("#"):
+        n, rest = n + 1, rest[1:]
+    elif rest.startswith("b"):
+        n, rest = n - 1, rest[1:]
+    n += (int(rest) - 4) * 12
+    return "%.3f" % (440.0 * 2 ** (n / 12.0))
+
+
+def _note_input(wave, note, seconds, release):
+    if note == "r":
+        return "|sox -R -n -r %s -c 1 -p synth %s sine 0 vol 0" % (RATE, seconds)
+    note = frequency(note)
+    fade_out = min(release, seconds)
+    return ("|sox -R -n -r %s -c 1 -p synth %s %s %s fade q 0.005 %s %s"
+            % (RATE, seconds, wave, note, seconds, fade_out))
+
+
+def _render_voice(voice, path, workdir):
+    if "say" in voice:
+        v = dict(voice.get("voice", {}))
+        render_speech(voice["say"], v, path, workdir)
+        args = ["sox", "-R", path, path + ".tmp.wav"]
+        args += _split(voice.get("effects", []))
+        if "gain" in voice:
+            args += ["gain", str(voice["gain"])]
+        if voice.get("delay"):
+            args += ["pad", str(voice["delay"])]
+        _run(args)
+        os.replace(path + ".tmp.wav", path)
+        return
+    if "noise" in voice:
+        args = ["sox", "-R", "-n", "-r", RATE, "-c", "1", "-b", "16", path, "synth",
+                str(voice["seconds"]), voice["noise"] + "noise"]
+    else:
+        wave = voice.get("wave", "sine")
+        release = float(voice.get("release", 0.05))
+        inputs = [_note_input(wave, n[0], n[1], release) for n in voice["notes"]]
+        args = ["sox", "-R"] + inputs + ["-r", RATE, "-c", "1", "-b", "16", path]
+    args += _split(voice.get("effects", []))
+    if "gain" in voice:
+        args += ["gain", str(voice["gain"])]
+    if voice.get("delay"):
+        args += ["pad", str(voice["delay"])]
+    _run(args)
+
+
+def render_recipe(recipe, wav_path, workdir):
+    parts = []
+    for i, voice in enumerate(recipe["voices"]):
+        p = os.path.join(workdir, "voice%d.wav" % i)
+        _render_voice(voice, p, workdir)
+        parts.append(p)
+    mixed = os.path.join(workdir, "mix.wav")
+    if len(parts) == 1:
+        shutil.copyfile(parts[0], mixed)
+    else:
+        _run(["sox", "-R", "-m"] + parts + [mixed])
+    looped = mixed
+    if recipe.get("repeat", 1) > 1:
+        looped = os.path.join(workdir, "loop.wav")
+        _run(["sox", "-R", mixed, looped, "repeat", str(recipe["repeat"] - 1)])
+    _run(["sox", "-R", looped, "-r", RATE, "-c", "1", "-b", "16", wav_path]
+         + _split(recipe.get("effects", [])) + ["norm", str(recipe.get("peak", -3))])
+
+
+def render_speech(line, voice, wav_path, workdir):
+    raw = wav_path + ".raw.wav"
+    _run(["espeak-ng", "-v", voice.get("voice", "en-us+f3"), "-p", str(voice.get("pitch", 60)),
+          "-s", str(voice.get("speed", 150)), "-a", str(voice.get("amplitude", 120)), "-w", raw, line])
+    # Trim the leading silence, add a short tail, brighten a little, soft peak.
+    _run(["sox", "-R", raw, "-r", RATE, "-c", "1", "-b", "16", wav_path,
+          "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%",
+          "reverse", "treble", "+3", "pad", "0.02", "0.12", "norm", "-3"])
+
+
+def encode(wav_path, out_path):
+    if out_path.endswith(".mp3"):
+        _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "48", "--resample",
+              "22.05", wav_path, out_path])
+    elif out_path.endswith(".wav"):
+        shutil.copyfile(wav_path, out_path)
+    elif out_path.endswith(".ogg"):
+        _run(["sox", "-R", wav_path, "-C", "3", out_path])
+    else:
+        raise ValueError("no encoder for %s" % out_path)
+
+
+def make_sound(recipe, out_path):
+    with tempfile.TemporaryDirectory(prefix="lagoonette-snd-") as d:
+        wav = os.path.join(d, "out.wav")
+        render_recipe(recipe, wav, d)
+        encode(wav, out_path)
+
+
+def make_speech(line, voice, out_path):
+    with tempfile.TemporaryDirectory(prefix="lagoonette-say-") as d:
+        wav = os.path.join(d, "out.wav")
+        render_speech(line, voice, wav, d)
+        encode(wav, out_path)
+
+
+def stats(path):
+    """Peak level (0 … 1) and length in seconds of an audio file, from sox."""
+    proc = subprocess.run(["sox", path, "-n", "stats"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    values = {}
+    for line in proc.stderr.decode(errors="replace").splitlines():
+        parts = line.rsplit(None, 1)
+        if len(parts) == 2:
+            values[parts[0].strip()] = parts[1]
+    peak = float(values.get("Pk lev dB", "-inf").replace("-inf", "-999"))
+    length = float(values.get("Length s", "0"))
+    return {"peak_db": peak, "seconds": length}
