@@ -1,0 +1,79 @@
+#include "playthrough/Playthrough.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::shared_ptr<json_t> own(json_t* value) { return std::shared_ptr<json_t>(value, json_decref); }
+
+}  // namespace
+
+std::string TraceLine::str(const char* key) const {
+    json_t* value = json_object_get(fields.get(), key);
+    return json_is_string(value) ? json_string_value(value) : std::string();
+}
+double TraceLine::num(const char* key) const { return json_number_value(json_object_get(fields.get(), key)); }
+bool TraceLine::boolean(const char* key) const { return json_is_true(json_object_get(fields.get(), key)); }
+bool TraceLine::has(const char* key) const { return json_object_get(fields.get(), key) != nullptr; }
+
+Playthrough Playthrough::play(const std::string& script, const Options& options) {
+    Playthrough run;
+    run.dir = std::make_shared<TempDir>();
+    run.dir->write("script.txt", script);
+    run.dataDir = options.dataDir.empty() ? run.dir->file("data") : options.dataDir;
+    std::string command = std::string(LAGOONETTE_HOST_BINARY) + " --headless --seed " + std::to_string(options.seed) +
+                          " --script " + run.dir->file("script.txt") + " --trace " + run.dir->file("trace.jsonl") +
+                          " --data-dir " + run.dataDir + " " + options.extraArguments + " 2>&1";
+    // Paths the script names (dump, shot) are relative to the run's folder.
+    command = "cd " + run.dir->path() + " && " + command;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+        int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    run.traceText = run.dir->read("trace.jsonl");
+    std::istringstream lines(run.traceText);
+    for (std::string line; std::getline(lines, line);) {
+        json_error_t error;
+        json_t* object = json_loads(line.c_str(), 0, &error);
+        if (!object) continue;
+        TraceLine entry;
+        entry.fields = own(object);
+        entry.t = json_number_value(json_object_get(object, "t"));
+        entry.ev = entry.str("ev");
+        run.trace.push_back(std::move(entry));
+    }
+    return run;
+}
+
+std::vector<const TraceLine*> Playthrough::all(const std::string& ev, const char* key, const std::string& value) const {
+    std::vector<const TraceLine*> found;
+    for (const TraceLine& line : trace) {
+        if (line.ev != ev) continue;
+        if (key && line.str(key) != value) continue;
+        found.push_back(&line);
+    }
+    return found;
+}
+
+const TraceLine* Playthrough::first(const std::string& ev, const char* key, const std::string& value) const {
+    auto found = all(ev, key, value);
+    return found.empty() ? nullptr : found.front();
+}
+
+double Playthrough::timeOf(const std::string& ev, const char* key, const std::string& value) const {
+    const TraceLine* line = first(ev, key, value);
+    return line ? line->t : -1;
+}
+
+std::shared_ptr<json_t> Playthrough::settings() const {
+    json_error_t error;
+    json_t* object = json_load_file((dataDir + "/settings.json").c_str(), 0, &error);
+    return object ? own(object) : nullptr;
+}
+
+std::string Playthrough::path(const std::string& name) const { return dir->file(name); }
