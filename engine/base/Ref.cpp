@@ -32,10 +32,11 @@ AutoreleasePool& AutoreleasePool::instance() {
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others: loop
     // until the pool stays empty.
+    // Both buffers keep their capacity, so a steady frame allocates nothing here.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
-        batch.swap(objects_);
-        for (Ref* object : batch) object->release();
+        draining_.swap(objects_);
+        for (Ref* object : draining_) object->release();
+        draining_.clear();
     }
 }
 

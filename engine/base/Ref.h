@@ -48,6 +48,7 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;
 };
 
 // Strong holder: retains on copy, releases on destruction.

@@ -75,10 +75,15 @@ void Stage::step() {
     std::vector<std::function<void()>> tasks;
     tasks.swap(posted_);
     for (auto& task : tasks) task();
+    // A hook may add or remove hooks: removal only marks, the list is compacted after.
+    runningHooks_ = true;
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        auto hook = hooks_[i].hook;  // a hook may remove hooks
-        hook();
+        if (hooks_[i].hook) hooks_[i].hook();
     }
+    runningHooks_ = false;
+    std::erase_if(hooks_, [](const Hook& hook) { return !hook.hook; });
+    for (Hook& hook : addedHooks_) hooks_.push_back(std::move(hook));
+    addedHooks_.clear();
     if (!paused_) {
         Scheduler::instance().step();
         ActionManager::instance().step();
@@ -96,12 +101,17 @@ void Stage::resume() { paused_ = false; }
 void Stage::post(std::function<void()> task) { posted_.push_back(std::move(task)); }
 
 int Stage::addStepHook(std::function<void()> hook) {
-    hooks_.push_back({nextHookId_, std::move(hook)});
+    // Added while hooks run: joins after this round (the list must not move under them).
+    (runningHooks_ ? addedHooks_ : hooks_).push_back({nextHookId_, std::move(hook)});
     return nextHookId_++;
 }
 
 void Stage::removeStepHook(int id) {
-    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+    for (Hook& hook : hooks_) {
+        if (hook.id == id) hook.hook = nullptr;
+    }
+    std::erase_if(addedHooks_, [id](const Hook& hook) { return hook.id == id; });
+    if (!runningHooks_) std::erase_if(hooks_, [](const Hook& hook) { return !hook.hook; });
 }
 
 void Stage::reset() {
@@ -120,6 +130,7 @@ void Stage::reset() {
     transitionSteps_ = 0;
     posted_.clear();
     hooks_.clear();
+    addedHooks_.clear();
     ActionManager::instance().clear();
     Scheduler::instance().clear();
     AutoreleasePool::instance().drain();

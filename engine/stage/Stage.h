@@ -81,7 +81,9 @@ private:
         std::function<void()> hook;
     };
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;
     int nextHookId_ = 1;
+    bool runningHooks_ = false;
     std::function<void()> transitionListener_;
     int realTimeHolds_ = 0;
 };
