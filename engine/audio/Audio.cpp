@@ -1,0 +1,312 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/content/FileLookup.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kChunkFrames = 1024;
+constexpr int kFirstChannels = 16;
+// Channels grow on demand up to this many effects at once; beyond it an effect is
+// silent rather than cutting off one that plays.
+constexpr int kMostChannels = 256;
+
+// The float the game passed, as the short decimal it wrote (0.3f traces as 0.3).
+double asWritten(float value) {
+    char text[32];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    *result.ptr = '\0';
+    return std::strtod(text, nullptr);
+}
+
+struct MusicDeleter {
+    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+struct ChunkDeleter {
+    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+};
+using MusicHandle = std::unique_ptr<Mix_Music, MusicDeleter>;
+using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+
+}  // namespace
+
+struct Audio::Mixer {
+    bool opened = false;   // the mixer is open (on a device or on the dummy driver)
+    bool silent = true;    // nothing is sent to a device
+    bool paused = false;
+    float volume = 1.0f;
+
+    std::string musicPath;  // as the game asked; "" when no track
+    MusicHandle music;      // the stream of musicPath (real back end only)
+
+    // Decoded effects by the path as asked; an empty handle marks a sound that could
+    // not be found or decoded, so it is tried once only.
+    std::unordered_map<std::string, ChunkHandle> effects;
+    // Silent back end: paths already checked (true when they decoded).
+    std::unordered_map<std::string, bool> checked;
+
+    std::vector<int> effectOnChannel;  // channel -> id of the effect it was given
+    int nextEffectId = 1;
+
+    // The full path of `path`, or "" after reporting it missing.
+    static std::string resolve(std::string_view path) {
+        std::string full = FileLookup::instance().fullPath(path);
+        if (full.empty()) FileLookup::instance().reportMissing(path);
+        return full;
+    }
+
+    static Mix_Chunk* decodeEffect(std::string_view path) {
+        std::string full = resolve(path);
+        if (full.empty()) return nullptr;
+        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+        // Undecodable is reported like missing: one line, then silence.
+        if (!chunk) FileLookup::instance().reportMissing(path);
+        return chunk;
+    }
+
+    static Mix_Music* openMusic(std::string_view path) {
+        std::string full = resolve(path);
+        if (full.empty()) return nullptr;
+        Mix_Music* stream = Mix_LoadMUS(full.c_str());
+        if (!stream) FileLookup::instance().reportMissing(path);
+        return stream;
+    }
+
+    // Silent back end: resolve and decode once, keep nothing.
+    void checkOnce(std::string_view path, bool isMusic) {
+        std::string key(path);
+        key.insert(0, isMusic ? "music:" : "effect:");
+        if (checked.count(key)) return;
+        bool ok = false;
+        if (!opened) {
+            ok = !resolve(path).empty();  // no mixer at all: resolving is all we can do
+        } else if (isMusic) {
+            MusicHandle stream(openMusic(path));
+            ok = stream != nullptr;
+        } else {
+            ChunkHandle chunk(decodeEffect(path));
+            ok = chunk != nullptr;
+        }
+        checked[key] = ok;
+    }
+
+    Mix_Chunk* effect(std::string_view path) {
+        auto found = effects.find(std::string(path));
+        if (found != effects.end()) return found->second.get();
+        Mix_Chunk* chunk = decodeEffect(path);
+        effects.emplace(std::string(path), ChunkHandle(chunk));
+        return chunk;
+    }
+
+    int playChunk(Mix_Chunk* chunk, bool loop) {
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channels = Mix_AllocateChannels(-1);
+        if (channel < 0 && channels < kMostChannels) {
+            Mix_AllocateChannels(std::min(channels * 2, kMostChannels));
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
+        if (channel >= 0 && paused) Mix_Pause(channel);
+        return channel;
+    }
+
+    void applyVolume() const {
+        if (opened) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+    }
+};
+
+Audio& Audio::instance() {
+    static Audio audio;
+    return audio;
+}
+
+Audio::Audio() : mixer_(std::make_unique<Mixer>()) {}
+
+Audio::~Audio() { close(); }
+
+void Audio::open(bool silent) {
+    if (mixer_->opened) return;
+    Mixer& m = *mixer_;
+    m.silent = true;
+    Mix_Init(MIX_INIT_MP3);
+    if (!silent) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
+            m.opened = true;
+            m.silent = false;
+        } else {
+            logLine("audio: no sound device (%s); sounds are silent", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+    if (!m.opened) {
+        // The dummy driver gives a real mixer that decodes like the device one and
+        // plays to nowhere; it must be asked for by name.
+        const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        std::string kept = previous ? previous : "";
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
+            m.opened = true;
+        } else {
+            logLine("audio: no silent mixer either (%s); sounds are only looked up", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        if (previous) SDL_SetHint(SDL_HINT_AUDIODRIVER, kept.c_str());
+        else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (!m.opened) Mix_Quit();
+    if (m.opened) {
+        Mix_AllocateChannels(kFirstChannels);
+        m.effectOnChannel.assign(kMostChannels, 0);
+        m.applyVolume();
+    }
+}
+
+void Audio::close() {
+    Mixer& m = *mixer_;
+    if (m.opened) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    m.music.reset();
+    m.effects.clear();
+    m.checked.clear();
+    m.effectOnChannel.clear();
+    m.musicPath.clear();
+    m.paused = false;
+    if (m.opened) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    m.opened = false;
+    m.silent = true;
+}
+
+bool Audio::isOpen() const { return mixer_->opened; }
+bool Audio::isSilent() const { return mixer_->silent; }
+
+void Audio::playBackgroundMusic(std::string_view path, bool loop) {
+    Mixer& m = *mixer_;
+    traceEvent("music").str("path", path);
+    if (m.silent) {
+        m.checkOnce(path, true);
+        m.musicPath = path;
+        return;
+    }
+    if (path == m.musicPath && m.music && Mix_PlayingMusic()) return;  // already on: let it run
+    Mix_HaltMusic();
+    m.music.reset(Mixer::openMusic(path));
+    m.musicPath = path;
+    if (m.music) {
+        Mix_PlayMusic(m.music.get(), loop ? -1 : 0);
+        m.applyVolume();
+        if (m.paused) Mix_PauseMusic();
+    }
+}
+
+void Audio::stopBackgroundMusic() {
+    Mixer& m = *mixer_;
+    if (m.opened && !m.silent) Mix_HaltMusic();
+    m.music.reset();
+    m.musicPath.clear();
+}
+
+const std::string& Audio::backgroundMusicPath() const { return mixer_->musicPath; }
+
+void Audio::setBackgroundMusicVolume(float volume) {
+    Mixer& m = *mixer_;
+    // NaN fails both tests and reads as mute.
+    if (!(volume >= 0.0f)) volume = 0.0f;
+    if (volume > 1.0f) volume = 1.0f;
+    m.volume = volume;
+    traceEvent("volume").num("value", asWritten(volume));
+    m.applyVolume();
+}
+
+float Audio::backgroundMusicVolume() const { return mixer_->volume; }
+
+void Audio::preloadBackgroundMusic(std::string_view path) {
+    Mixer& m = *mixer_;
+    if (m.silent) {
+        m.checkOnce(path, true);
+        return;
+    }
+    MusicHandle stream(Mixer::openMusic(path));  // reports a bad file now
+}
+
+int Audio::playEffect(std::string_view path, bool loop) {
+    Mixer& m = *mixer_;
+    int id = m.nextEffectId++;
+    traceEvent("effect").str("path", path).boolean("loop", loop);
+    if (m.silent) {
+        m.checkOnce(path, false);
+        return id;
+    }
+    if (Mix_Chunk* chunk = m.effect(path)) {
+        int channel = m.playChunk(chunk, loop);
+        if (channel >= 0 && channel < int(m.effectOnChannel.size())) m.effectOnChannel[channel] = id;
+    }
+    return id;
+}
+
+void Audio::stopEffect(int id) {
+    Mixer& m = *mixer_;
+    if (id <= 0 || m.silent) return;
+    for (size_t channel = 0; channel < m.effectOnChannel.size(); ++channel) {
+        if (m.effectOnChannel[channel] != id) continue;
+        m.effectOnChannel[channel] = 0;
+        if (Mix_Playing(int(channel))) Mix_HaltChannel(int(channel));
+    }
+}
+
+void Audio::stopAllEffects() {
+    Mixer& m = *mixer_;
+    traceEvent("stop-effects");
+    if (m.silent) return;
+    Mix_HaltChannel(-1);
+    std::fill(m.effectOnChannel.begin(), m.effectOnChannel.end(), 0);
+}
+
+void Audio::preloadEffect(std::string_view path) {
+    Mixer& m = *mixer_;
+    if (m.silent) m.checkOnce(path, false);
+    else m.effect(path);
+}
+
+void Audio::unloadEffect(std::string_view path) {
+    // Freeing a chunk halts the channels that play it.
+    mixer_->effects.erase(std::string(path));
+}
+
+void Audio::pauseAll() {
+    Mixer& m = *mixer_;
+    m.paused = true;
+    if (m.silent) return;
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void Audio::resumeAll() {
+    Mixer& m = *mixer_;
+    m.paused = false;
+    if (m.silent) return;
+    Mix_ResumeMusic();
+    Mix_Resume(-1);
+}
+
+bool Audio::isPaused() const { return mixer_->paused; }
+
+}  // namespace engine

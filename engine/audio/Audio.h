@@ -1,0 +1,75 @@
+// The audio engine: one looping background track with a volume, and any number of
+// sound effects, each started once or looping and named by the id it returns.
+// Sounds are named by path and resolved through FileLookup; a sound that cannot be
+// found or decoded is reported once (`missing`) and plays as silence.
+//
+// Two back ends behind one interface: SDL2_mixer on a real device, or silent
+// (headless, or when no device opens) which opens the mixer on SDL's "dummy"
+// driver, so every file is still resolved and decoded once, but nothing plays. Both
+// record what the game asked for in the trace (`music`, `volume`, `effect`,
+// `stop-effects`), so a headless run traces the same as a windowed one.
+//
+// Audio owns the mixer, the decoded effects and the music stream. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Audio {
+public:
+    static Audio& instance();
+
+    // Opens the mixer: on the sound device unless `silent`; when no device opens the
+    // silent back end is used and one log line says so. Calls before open() are
+    // traced and remembered (volume) but do not decode anything.
+    void open(bool silent);
+    // Stops everything, frees every decoded sound and closes the mixer.
+    void close();
+    bool isOpen() const;
+    // True while the silent back end is in use (or the engine is closed).
+    bool isSilent() const;
+
+    // --- background music ------------------------------------------------------
+    // Starts `path` as the one background track (looping unless `loop` is false).
+    // The track already playing under the same path keeps playing from where it is.
+    void playBackgroundMusic(std::string_view path, bool loop = true);
+    void stopBackgroundMusic();
+    // What the game last started (the path as asked); "" after stop.
+    const std::string& backgroundMusicPath() const;
+    // 0.0 (mute) .. 1.0 (full); values outside are clamped. Kept across tracks.
+    void setBackgroundMusicVolume(float volume);
+    float backgroundMusicVolume() const;
+    // Decodes the track's header now so the first start does not wait.
+    void preloadBackgroundMusic(std::string_view path);
+
+    // --- effects ---------------------------------------------------------------------
+    // Plays `path` once, or until stopped when `loop`; returns the effect's id (never
+    // 0; ids are not reused). A missing sound still returns an id: its silence.
+    int playEffect(std::string_view path, bool loop = false);
+    // Stops the effect `id` if it is still playing; an unknown id does nothing.
+    void stopEffect(int id);
+    // Stops every effect, looping ones included.
+    void stopAllEffects();
+    // Decodes an effect now and keeps it, so playing it later does not wait.
+    void preloadEffect(std::string_view path);
+    // Frees a decoded effect (it is decoded again when next played).
+    void unloadEffect(std::string_view path);
+
+    // --- everything ---------------------------------------------------------------
+    // The game goes to the background: music and effects hold where they are.
+    void pauseAll();
+    void resumeAll();
+    bool isPaused() const;
+
+    ~Audio();
+
+private:
+    Audio();
+    struct Mixer;
+    std::unique_ptr<Mixer> mixer_;
+};
+
+}  // namespace engine
