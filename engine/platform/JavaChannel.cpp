@@ -25,12 +25,19 @@ void JavaChannel::sendToJava(const std::string& json) {
 }
 
 void JavaChannel::setReceiver(std::function<void(const std::string&)> entry) { receiver() = std::move(entry); }
+bool JavaChannel::hasReceiver() { return static_cast<bool>(receiver()); }
+
+void JavaChannel::receive(const std::string& text) {
+    if (receiver()) {
+        receiver()(text);
+        return;
+    }
+    // Nobody listens (an engine without the game): still on the record.
+    traceEvent("from-java").str("json", text);
+}
 
 void JavaChannel::deliverFromJava(const std::string& text) {
-    Stage::instance().post([text] {
-        traceEvent("from-java").str("json", text);
-        if (receiver()) receiver()(text);
-    });
+    Stage::instance().post([text] { receive(text); });
 }
 
 }  // namespace engine
