@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/stage/Stage.h"
@@ -87,7 +89,19 @@ public:
         return true;
     }
     bool isOpen() const { return renderer_ != nullptr; }
+    // Drops our renderer wrapper (and with it every GPU copy of a texture) but keeps
+    // the SDL window and driver loaded.
+    void releaseRendererOnly() { renderer_.reset(); }
     SDL_Window* window() const { return window_.get(); }
+    engine::Renderer* renderer() const { return renderer_.get(); }
+
+    // Headless: draws the current frame offscreen (for a screen capture); nullptr
+    // when there is no way to draw.
+    engine::Renderer* drawOffscreen() {
+        if (!isOpen() && !open(false)) return nullptr;
+        draw();
+        return renderer_.get();
+    }
 
     void draw() {
         renderer_->drawStage();
@@ -232,6 +246,8 @@ int runHost(const Options& options) {
         engine::logLine("host: no window; playing headless");
     }
     const bool windowed = !options.headless && display.isOpen();
+    // Headless never opens a sound device; the silent back end still checks every sound.
+    engine::Audio::instance().open(options.headless);
 
     if (!game.applicationDidFinishLaunching()) {
         engine::logLine("host: the game did not start");
@@ -291,17 +307,29 @@ int runHost(const Options& options) {
 
         if (windowed) {
             display.draw();
+            engine::ScreenCapture::fulfil(display.renderer());
             display.present();
+        } else if (engine::ScreenCapture::pending()) {
+            engine::ScreenCapture::fulfil(display.drawOffscreen());
         }
     }
 
     engine::traceEvent("exit").integer("status", status);
     engine::Settings::instance().flush();
     stage.reset();
+    engine::ScreenCapture::reset();
+    engine::Audio::instance().close();
     engine::TextureCache::instance().removeAllTextures();
-    display.close();
     engine::Trace::close();
+#if defined(__SANITIZE_ADDRESS__)
+    // Under AddressSanitizer the GL driver stays loaded until exit: unloading it
+    // leaves the leak checker with nameless frames it cannot tell from ours (the
+    // driver's own allocations are suppressed by name in tools/lsan.supp).
+    display.releaseRendererOnly();
+#else
+    display.close();
     SDL_Quit();
+#endif
     return status;
 }
 
