@@ -102,6 +102,8 @@ def draw_node(ctx, data_dir, node, parent_opacity=1.0):
     px, py = _pair(node.get("position"), (0, 0))
     sx, sy = _pair(node.get("scale"), (1, 1))
     rot = node.get("rotation", 0)
+    if abs(sx) < 1e-4 or abs(sy) < 1e-4:
+        return
     opacity = parent_opacity * node.get("opacity", 255) / 255.0
     ctx.save()
     ctx.translate(px, py)
@@ -156,6 +158,8 @@ def render(data_dir, layers, target, outline_boxes=()):
                 doc = json.load(f)
             if layer.get("animation"):
                 apply_frame(doc, layer["animation"], layer.get("frame"))
+            for name, frame in layer.get("animations", []):
+                apply_frame(doc, name, frame)
             node = doc["root"]
         node = dict(node)
         for k in ("position", "scale", "anchor", "rotation", "visible"):
