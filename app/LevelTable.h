@@ -1,0 +1,46 @@
+// The level table: activities are numbered 1 to 7; the number is what the
+// level-complete popup shows and what LevelUp::runSceneNumber and the hub map back to
+// a scene class. Every scene class of the game has a static scene factory
+// `static engine::Scene* createScene()` that builds a new scene holding a newly built
+// layer of that class; navigation always builds a fresh scene.
+//
+// A level whose activity scene is not in the game yet has no factory here: it cannot
+// be started (the hub leaves its button unarmed).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+struct LevelInfo {
+    unsigned level;
+    std::string_view activity;
+    std::string_view sceneClass;
+};
+
+inline constexpr unsigned firstLevel = 1;
+inline constexpr unsigned lastLevel = 7;
+
+inline constexpr std::array<LevelInfo, 7> levelTable{{
+    {1, "pool repair", "GamePlaySceneRenovation"},
+    {2, "hair colouring", "GamePlaySceneMakeUp"},
+    {3, "spa", "GamePlaySceneSpaw"},
+    {4, "fruit shake", "GamePlaySceneEating"},
+    {5, "shopping", "GamePlaySceneShoping"},
+    {6, "dress-up", "GamePlaySceneDressUp"},
+    {7, "pool cleaning", "GamePlaySceneCleaning"},
+}};
+
+// The row of `level`, or nullptr outside 1..7.
+const LevelInfo* levelInfo(unsigned level);
+// True when `level` is 1..7 and its activity scene is in the game.
+bool levelHasScene(unsigned level);
+// A fresh scene of `level` (not yet running); nullptr when levelHasScene is false.
+engine::Scene* createLevelScene(unsigned level);
+
+}  // namespace app

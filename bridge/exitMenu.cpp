@@ -1,0 +1,3 @@
+#include "bridge/exitMenu.h"
+
+exitMenu* exitMenu::create() { return engine::createNode<exitMenu>(); }

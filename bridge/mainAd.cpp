@@ -1,0 +1,3 @@
+#include "bridge/mainAd.h"
+
+mainAd* mainAd::create() { return engine::createNode<mainAd>(); }

@@ -1,0 +1,90 @@
+#include "services/Animations.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/SettingsKeys.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/scene/Node.h"
+#include "engine/stage/Stage.h"
+#include "engine/store/Settings.h"
+
+Animations::Animations() {
+    enableSceneTouch();
+    engine::Settings::instance().setBool(app::keys::touchState, true);
+}
+
+void Animations::enableSceneTouch() { engine::Settings::instance().setBool(app::keys::touchState, true); }
+
+void Animations::disableSceneTouch() { engine::Settings::instance().setBool(app::keys::touchState, false); }
+
+bool Animations::isSceneTouchEnable() { return engine::Settings::instance().getBool(app::keys::touchState, true); }
+
+void Animations::runScene(engine::Scene* scene) {
+    if (!scene) return;
+    engine::Stage::instance().replaceScene(scene, fadeSeconds);
+}
+
+// No advertisement on the way: the activity that enters asks for its interstitial.
+void Animations::runWithInterScene(engine::Scene* scene) { runScene(scene); }
+
+void Animations::scaleUpDown(engine::Node* node, float period, float scaleA, float scaleB) {
+    if (!node) return;
+    using namespace engine;
+    FiniteAction* cycle = sequence({wait(period), scaleTo(period, scaleA), wait(period), scaleTo(period, scaleB)});
+    node->runAction(repeatForever(eased(Ease::BounceInOut, cycle)));
+}
+
+void Animations::shakeNodeEase(engine::Node* node, float dx, float dy, float period) {
+    if (!node) return;
+    using namespace engine;
+    FiniteAction* cycle = sequence({moveBy(period, Vec2(dx, dy)), moveBy(period, Vec2(-dx, -dy))});
+    node->runAction(repeatForever(eased(Ease::ExpoInOut, cycle)));
+}
+
+void Animations::playAnimation(engine::Node* node, int count, std::string_view prefix, float secondsPerFrame,
+                               int passes, bool reverse) {
+    if (!node || count <= 0) return;
+    std::vector<std::string> pictures;
+    pictures.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        int index = reverse ? count - 1 - i : i;
+        pictures.push_back(std::string(prefix) + std::to_string(index) + ".png");
+    }
+    node->runAction(engine::frameAnimation(pictures, secondsPerFrame, std::max(passes, 1)));
+}
+
+engine::Vec2 Animations::eyeOffset(float amplitude, engine::Vec2 lens, engine::Vec2 target) {
+    // The distances to the right and top edges of the design area; a lens on or past
+    // an edge would divide by zero or less, so the ratio is bounded instead.
+    auto ratio = [](float toward, float from, float extent) {
+        float room = std::max(extent - from, 1.0f);
+        return std::clamp((toward - from) / room, -1.0f, 1.0f);
+    };
+    return {amplitude * ratio(target.x, lens.x, engine::kDesignWidth),
+            amplitude * ratio(target.y, lens.y, engine::kDesignHeight)};
+}
+
+void Animations::iMover(float amplitude, engine::Node* node, engine::Vec2 home, engine::Vec2 target) {
+    if (!node) return;
+    node->stopAllActions();
+    engine::Node* parent = node->parent();
+    engine::Vec2 lens = parent ? parent->convertToWorldSpace(node->position()) : node->position();
+    engine::logLine("eye position  = %f,%f", lens.x, lens.y);
+    int quadrant = getQuardent(lens, target);
+    engine::Vec2 offset = eyeOffset(amplitude, lens, target);
+    node->setPosition(home.x + offset.x, home.y + offset.y);
+    engine::logLine("%d", quadrant);
+}
+
+int Animations::getQuardent(engine::Vec2 p, engine::Vec2 q) {
+    if (q.x > p.x && q.y > p.y) return 1;
+    if (q.x < p.x && q.y > p.y) return 2;
+    if (q.x < p.x && q.y < p.y) return 3;
+    if (q.x > p.x && q.y < p.y) return 4;
+    return 0;
+}
