@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +60,20 @@ public:
     }
 
     bool open(bool visible) {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver keeps some start-up allocations for the life of the process,
+        // from code the leak checker cannot name; they are not ours to free.
+        __lsan_disable();
+        bool opened = openDisplay(visible);
+        __lsan_enable();
+        return opened;
+#else
+        return openDisplay(visible);
+#endif
+    }
+
+private:
+    bool openDisplay(bool visible) {
         if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             engine::logLine("host: no video (%s)", SDL_GetError());
@@ -88,10 +106,9 @@ public:
         renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get());
         return true;
     }
+
+public:
     bool isOpen() const { return renderer_ != nullptr; }
-    // Drops our renderer wrapper (and with it every GPU copy of a texture) but keeps
-    // the SDL window and driver loaded.
-    void releaseRendererOnly() { renderer_.reset(); }
     SDL_Window* window() const { return window_.get(); }
     engine::Renderer* renderer() const { return renderer_.get(); }
 
@@ -321,15 +338,8 @@ int runHost(const Options& options) {
     engine::Audio::instance().close();
     engine::TextureCache::instance().removeAllTextures();
     engine::Trace::close();
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer the GL driver stays loaded until exit: unloading it
-    // leaves the leak checker with nameless frames it cannot tell from ours (the
-    // driver's own allocations are suppressed by name in tools/lsan.supp).
-    display.releaseRendererOnly();
-#else
     display.close();
     SDL_Quit();
-#endif
     return status;
 }
 
