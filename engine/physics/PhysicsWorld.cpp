@@ -103,8 +103,10 @@ struct PhysicsWorld::Simulation : b2ContactListener, b2ContactFilter {
                 case PhysicsBody::Shape::Kind::EdgeBox: {
                     float halfWidth = shape.size.width / 2 / kUnitsPerMetre;
                     float halfHeight = shape.size.height / 2 / kUnitsPerMetre;
-                    b2Vec2 corners[4] = {centre + b2Vec2(-halfWidth, -halfHeight), centre + b2Vec2(halfWidth, -halfHeight),
-                                         centre + b2Vec2(halfWidth, halfHeight), centre + b2Vec2(-halfWidth, halfHeight)};
+                    // Box2D chains collide on the right of each edge: clockwise, so the
+                    // box holds what is inside it.
+                    b2Vec2 corners[4] = {centre + b2Vec2(-halfWidth, -halfHeight), centre + b2Vec2(-halfWidth, halfHeight),
+                                         centre + b2Vec2(halfWidth, halfHeight), centre + b2Vec2(halfWidth, -halfHeight)};
                     b2ChainShape loop;
                     loop.CreateLoop(corners, 4);
                     fixture.shape = &loop;

@@ -1,0 +1,181 @@
+// The audio engine's silent back end (what headless runs use): every request is
+// traced with the path as the game asked for it, volumes are clamped, and a sound
+// that is missing or cannot be decoded is one `missing` line however often it is
+// asked for. Fixtures: a short MP3 and WAV made with sox, plus garbage written here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/content/FileLookup.h"
+#include "support/TempDir.h"
+
+using engine::Audio;
+using engine::FileLookup;
+
+namespace {
+
+const std::string kFixtures = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/audio/fixtures/";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+class SilentAudio : public testing::Test {
+protected:
+    void SetUp() override {
+        // The data folder of a small game: a root, a "sounds" search folder.
+        std::filesystem::create_directories(dir.file("data/sounds/spa-scene/speaking"));
+        std::filesystem::copy_file(kFixtures + "beep.mp3", dir.file("data/sounds/bg.mp3"));
+        std::filesystem::copy_file(kFixtures + "beep.mp3", dir.file("data/sounds/congratulation.mp3"));
+        std::filesystem::copy_file(kFixtures + "beep.mp3", dir.file("data/sounds/spa-scene/speaking/start.mp3"));
+        std::filesystem::copy_file(kFixtures + "click.wav", dir.file("data/sounds/hand-shower.wav"));
+        std::string noise;
+        for (int i = 0; i < 3000; ++i) noise += char((i * 7919) % 251);
+        dir.write("data/sounds/noise.mp3", noise);
+        dir.write("data/sounds/text.wav", "this is not a sound\n");
+        auto& lookup = FileLookup::instance();
+        lookup.setResourceRoot(dir.file("data"));
+        lookup.clearSearchFolders();
+        lookup.addSearchFolder("sounds");
+        lookup.resetReports();
+        ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
+        Audio::instance().open(true);
+    }
+    void TearDown() override {
+        Audio::instance().close();
+        Audio::instance().setBackgroundMusicVolume(1.0f);
+        engine::Trace::close();
+        FileLookup::instance().clearSearchFolders();
+        FileLookup::instance().resetReports();
+    }
+    std::vector<std::string> trace() {
+        engine::Trace::close();
+        return lines(dir.read("trace.jsonl"));
+    }
+    std::vector<std::string> traceOf(const std::string& kind) {
+        std::vector<std::string> matching;
+        for (const std::string& line : trace()) {
+            if (line.find("\"ev\": \"" + kind + "\"") != std::string::npos) matching.push_back(line);
+        }
+        return matching;
+    }
+    TempDir dir;
+};
+
+TEST_F(SilentAudio, IsSilentAndOpen) {
+    EXPECT_TRUE(Audio::instance().isOpen());
+    EXPECT_TRUE(Audio::instance().isSilent());
+}
+
+TEST_F(SilentAudio, RecordsWhatTheGameAskedForWithItsOwnPaths) {
+    Audio& audio = Audio::instance();
+    audio.playBackgroundMusic("sounds/bg.mp3");
+    audio.setBackgroundMusicVolume(0.0f);
+    audio.playEffect("sounds/spa-scene/speaking/start.mp3", false);
+    // Resolved through the "sounds" search folder, traced as asked.
+    audio.playEffect("congratulation.mp3", true);
+    audio.playEffect("sounds/hand-shower.wav");
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.backgroundMusicPath(), "sounds/bg.mp3");
+    std::vector<std::string> expected = {
+        R"({"t": 0, "ev": "music", "path": "sounds/bg.mp3"})",
+        R"({"t": 0, "ev": "volume", "value": 0})",
+        R"({"t": 0, "ev": "effect", "path": "sounds/spa-scene/speaking/start.mp3", "loop": false})",
+        R"({"t": 0, "ev": "effect", "path": "congratulation.mp3", "loop": true})",
+        R"({"t": 0, "ev": "effect", "path": "sounds/hand-shower.wav", "loop": false})",
+        R"({"t": 0, "ev": "stop-effects"})",
+    };
+    EXPECT_EQ(trace(), expected);  // nothing missing, nothing else logged
+}
+
+TEST_F(SilentAudio, VolumeIsClampedToZeroToOne) {
+    struct Case {
+        float asked;
+        float kept;
+        const char* traced;
+    } cases[] = {
+        {0.0f, 0.0f, "0"},      {1.0f, 1.0f, "1"},   {0.3f, 0.3f, "0.3"}, {-0.5f, 0.0f, "0"},
+        {1.7f, 1.0f, "1"},      {NAN, 0.0f, "0"},    {INFINITY, 1.0f, "1"},
+    };
+    for (const Case& c : cases) {
+        Audio::instance().setBackgroundMusicVolume(c.asked);
+        EXPECT_FLOAT_EQ(Audio::instance().backgroundMusicVolume(), c.kept) << c.asked;
+    }
+    std::vector<std::string> volumes = traceOf("volume");
+    ASSERT_EQ(volumes.size(), std::size(cases));
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        EXPECT_EQ(volumes[i], std::string(R"({"t": 0, "ev": "volume", "value": )") + cases[i].traced + "}");
+    }
+}
+
+TEST_F(SilentAudio, AMissingOrUndecodableSoundIsOneMissingLineAndPlayGoesOn) {
+    struct Case {
+        const char* path;
+        bool asMusic;
+    } cases[] = {
+        {"sounds/nowhere.mp3", false},   // no such file
+        {"sounds/noise.mp3", false},     // bytes that are no MP3
+        {"sounds/text.wav", false},      // text named .wav
+        {"sounds/missing-bg.mp3", true}, // music that is not there
+        {"sounds/noise.mp3", true},      // music that does not decode (same path: reported already)
+    };
+    Audio& audio = Audio::instance();
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            if (c.asMusic) audio.playBackgroundMusic(c.path);
+            else EXPECT_GT(audio.playEffect(c.path), 0) << c.path;
+        }
+    }
+    audio.preloadEffect("sounds/nowhere.mp3");
+    audio.preloadBackgroundMusic("sounds/missing-bg.mp3");
+    audio.playEffect("sounds/hand-shower.wav");  // a good one is not reported
+
+    std::vector<std::string> expected = {
+        R"({"t": 0, "ev": "missing", "path": "sounds/nowhere.mp3"})",
+        R"({"t": 0, "ev": "missing", "path": "sounds/noise.mp3"})",
+        R"({"t": 0, "ev": "missing", "path": "sounds/text.wav"})",
+        R"({"t": 0, "ev": "missing", "path": "sounds/missing-bg.mp3"})",
+    };
+    EXPECT_EQ(traceOf("missing"), expected);
+    // Each request is still recorded: the game asked, silence answered.
+    EXPECT_EQ(traceOf("effect").size(), 3u * 3u + 1u);
+    EXPECT_EQ(traceOf("music").size(), 2u * 3u);
+}
+
+TEST_F(SilentAudio, EffectIdsAreDistinctAndStoppingAnyIdIsHarmless) {
+    Audio& audio = Audio::instance();
+    int first = audio.playEffect("sounds/hand-shower.wav", true);
+    int second = audio.playEffect("sounds/hand-shower.wav", true);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    audio.stopEffect(first);
+    audio.stopEffect(0);
+    audio.stopEffect(-7);
+    audio.stopEffect(second + 1000);
+    audio.pauseAll();
+    EXPECT_TRUE(audio.isPaused());
+    audio.resumeAll();
+    EXPECT_FALSE(audio.isPaused());
+    // Stopping one effect is not "all effects stopped".
+    EXPECT_TRUE(traceOf("stop-effects").empty());
+}
+
+TEST_F(SilentAudio, TheVolumeOutlivesAReopen) {
+    Audio::instance().setBackgroundMusicVolume(0.25f);
+    Audio::instance().close();
+    Audio::instance().open(true);
+    EXPECT_FLOAT_EQ(Audio::instance().backgroundMusicVolume(), 0.25f);
+    EXPECT_EQ(Audio::instance().backgroundMusicPath(), "");
+}
