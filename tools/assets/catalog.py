@@ -86,8 +86,8 @@ def _load_json(name):
         return json.load(f)
 
 
-ART_MODULES = ["common", "princess", "frontend"]
-SCENE_MODULES = ["princess", "frontend"]
+ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup"]
+SCENE_MODULES = ["princess", "frontend", "renovation", "makeup"]
 
 FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT_PATHS = ["fonts/ARLRDBD_0.TTF", "coins/fonts/ARLRDBD_0.TTF"]

@@ -88,6 +88,12 @@ def apply_frame(doc, animation=None, frame=None):
             node[track["property"]] = _value_at(keys, frame)
 
 
+def _walk(n):
+    yield n
+    for c in n.get("children", []):
+        yield from _walk(c)
+
+
 def draw_node(ctx, data_dir, node, parent_opacity=1.0):
     if not node.get("visible", True):
         return
@@ -161,6 +167,10 @@ def render(data_dir, layers, target, outline_boxes=()):
             for name, frame in layer.get("animations", []):
                 apply_frame(doc, name, frame)
             node = doc["root"]
+            edits = layer.get("set", {})
+            for n in _walk(node):
+                for k, v in edits.get(n.get("name"), {}).items():
+                    n[k] = v
         node = dict(node)
         for k in ("position", "scale", "anchor", "rotation", "visible"):
             if k in layer:

@@ -210,7 +210,7 @@ def color_glitter(ctx, w, h):
         d.sparkle(ctx, x, y, r, "white")
 
 
-@picture("girl/hairRoller.png", 96, 96)
+@picture("girl/hairRoller.png", 140, 140)
 def hair_roller(ctx, w, h):
     """A roller as it sits in the hair (drawn at the rig's scale, twice the free one)."""
     roller(ctx, w, h)
