@@ -1,0 +1,212 @@
+#include "frontend/GamePlaySceneSelection.h"
+
+#include <string>
+
+#include "app/LevelTable.h"
+#include "bridge/exitMenu.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/ParticleSystem.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Texture.h"
+#include "engine/content/Timeline.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "frontend/MainMenu.h"
+
+namespace {
+
+constexpr const char* clickSound = "sounds/selection.mp3";
+
+void removeEveryListener() { engine::EventDispatcher::instance().removeAllEventListeners(); }
+
+}  // namespace
+
+engine::Scene* GamePlaySceneSelection::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (GamePlaySceneSelection* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+GamePlaySceneSelection* GamePlaySceneSelection::create() { return engine::createNode<GamePlaySceneSelection>(); }
+
+bool GamePlaySceneSelection::init() {
+    if (!loadAd::init()) return false;
+    using namespace engine;
+    TextureCache::instance().removeAllTextures();
+
+    // The layer claims every touch until a choice is made, so nothing behind the hub
+    // hears it; the buttons and the menus are in front of the layer and hear first.
+    TouchListener* touches = TouchListener::create();
+    touches->swallowTouches = true;
+    touches->onTouchBegan = [this](Touch*) { return !activityChosen; };
+    touches->onTouchMoved = [](Touch*) {};
+    touches->onTouchEnded = [](Touch*) {};
+    touches->onTouchCancelled = [](Touch*) {};
+    EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touches, this);
+    chosenActivity = 0;
+    activityChosen = false;
+
+    homeButton = MenuItemImage::create("home.png", "home.png", [this](MenuItem* sender) { eventHandler(sender); });
+    homeButton->setName("homeButton");
+    homeButton->setPosition(80, 60);
+    addSoundButton(900, 60, this);
+    hubMenu = Menu::create({homeButton});
+    hubMenu->setName("hubMenu");
+    hubMenu->setPosition(0, 0);
+    addChild(hubMenu, 4);
+
+    playbackGroundMusic("sounds/bg.mp3");
+
+    hubRoot = SceneFile::createNode(sceneFile);
+    addChild(hubRoot, 1);
+
+    Node* background = hubRoot->childByName("bg");
+    auto under = [background](const std::string& name) {
+        return background ? background->childByName(name) : nullptr;
+    };
+    auto runFile = [](Node* node, const char* file) -> Timeline* {
+        if (!node) return nullptr;
+        Timeline* timeline = SceneFile::createTimeline(file);
+        node->runAction(timeline);
+        return timeline;
+    };
+    treeNode = under("tree1");
+    treeTimeline = runFile(treeNode, "TreeSkeleton1.csb");
+    for (int i = 0; i < buttonCount; ++i) {
+        carNodes[i] = under("car" + std::to_string(i + 1));
+        carTimelines[i] = runFile(carNodes[i], "car.csb");
+        if (carNodes[i] && i > 0) carNodes[i]->setVisible(false);
+    }
+    pigeonNode = under("pigeon");
+    pigeonTimeline = runFile(pigeonNode, "pigeon.csb");
+    zoomTimeline = runFile(hubRoot, sceneFile);
+    cloudTimeline = runFile(hubRoot, sceneFile);
+    buttonPulseTimeline = runFile(hubRoot, sceneFile);
+    rainbowTimeline = runFile(hubRoot, sceneFile);
+
+    WeakHandle<GamePlaySceneSelection> self(this);
+    runAction(sequence({
+        wait(1.0f),
+        playTimeline(zoomTimeline, "zoomAni", false),
+        wait(3.3f),
+        call([self] {
+            if (GamePlaySceneSelection* hub = self.get()) hub->startLoops();
+        }),
+    }));
+    hubRoot->runAction(sequence({
+        wait(armingDelay),
+        call([self] {
+            if (GamePlaySceneSelection* hub = self.get()) hub->armButtons();
+        }),
+    }));
+
+    if (exitMenu* exitLayer = exitMenu::create()) {
+        exitLayer->setName("exitMenuLayer");
+        addChild(exitLayer, 100);
+        exitMenuLayer = exitLayer;
+    }
+
+    Sprite* mask = Sprite::create("black.png");
+    mask->setName("blackMask");
+    mask->setAnchorPoint(Vec2(0, 0));
+    mask->setScale(9.8f, 10.0f);
+    mask->setPosition(0, 640);
+    addChild(mask, 20);
+    return true;
+}
+
+void GamePlaySceneSelection::startLoops() {
+    auto loop = [](engine::Timeline* timeline, const char* name) {
+        if (timeline) timeline->play(name, true);
+    };
+    loop(cloudTimeline, "cloudAni");
+    loop(pigeonTimeline, "sitting");
+    loop(buttonPulseTimeline, "btnAnimation");
+    loop(rainbowTimeline, "rainBowAni");
+    loop(treeTimeline, "TreeAnimation");
+    for (engine::Timeline* timeline : carTimelines) loop(timeline, "carAni");
+}
+
+void GamePlaySceneSelection::armButtons() {
+    using namespace engine;
+    Node* background = hubRoot->childByName("bg");
+    choiceSparkle = ParticleSystem::create("particles/successSparkle_small.plist");
+    choiceSparkle->setName("choiceSparkle");
+    choiceSparkle->setGlobalZOrder(100);
+    choiceSparkle->setPosition(-100, -100);
+    if (background) background->addChild(choiceSparkle, 1);
+    // Out of sight and quiet until a choice moves it onto the button.
+    choiceSparkle->stop();
+
+    for (int i = 0; i < buttonCount; ++i) {
+        std::string name = "Button_" + std::to_string(i);
+        auto* button = dynamic_cast<ButtonWidget*>(background ? background->childByName(name) : nullptr);
+        logLine("btn is working");
+        if (!button) continue;
+        // A level without its activity scene keeps its button unarmed: choosing it
+        // would remove every listener and then have nowhere to go.
+        if (!app::levelHasScene(unsigned(i + 1))) {
+            logLine("%s stays unarmed: level %d is not in the game yet", name.c_str(), i + 1);
+            continue;
+        }
+        WeakHandle<GamePlaySceneSelection> self(this);
+        button->addTouchEventListener([self, i](ButtonWidget* sender, ButtonWidget::TouchEvent event) {
+            if (GamePlaySceneSelection* hub = self.get()) hub->buttonTouched(i, sender, event);
+        });
+    }
+}
+
+void GamePlaySceneSelection::buttonTouched(int index, engine::ButtonWidget* button,
+                                           engine::ButtonWidget::TouchEvent event) {
+    using namespace engine;
+    logLine("touch is working out");
+    if (activityChosen || !isSceneTouchEnable()) return;
+    logLine("touch is working");
+    activityChosen = true;
+    chosenActivity = index;
+    hubMenu->setEnabled(false);
+
+    playEffect("sounds/ex_" + std::to_string(Random::next() % 2) + ".mp3");
+
+    Vec2 at = button->position();
+    choiceSparkle->setPosition(at);
+    choiceSparkle->restart();
+    logLine("position x = %f, y = %f", at.x, at.y);
+
+    removeEveryListener();
+
+    unsigned level = unsigned(index + 1);
+    WeakHandle<GamePlaySceneSelection> self(this);
+    runAction(sequence({
+        call([self, index] {
+            GamePlaySceneSelection* hub = self.get();
+            if (!hub) return;
+            hub->choiceSparkle->setVisible(true);
+            if (index == 0) removeEveryListener();
+            for (int car = 0; car < buttonCount; ++car)
+                if (hub->carNodes[car]) hub->carNodes[car]->setVisible(car == index);
+            hub->playEffect(clickSound);
+        }),
+        wait(choiceDelay),
+        call([self, level] {
+            runScene(app::createLevelScene(level));
+            if (level == 1)
+                if (GamePlaySceneSelection* hub = self.get()) hub->stopAllEffect();
+        }),
+    }));
+}
+
+void GamePlaySceneSelection::eventHandler(engine::MenuItem* sender) {
+    if (sender != homeButton) return;
+    stopAllActions();
+    stopAllEffect();
+    homeButton->setEnabled(false);
+    playEffect(clickSound);
+    removeEveryListener();
+    runScene(MainMenu::createScene());
+    stopAllEffect();
+}

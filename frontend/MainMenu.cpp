@@ -1,0 +1,249 @@
+#include "frontend/MainMenu.h"
+
+#include <vector>
+
+#include "app/SettingsKeys.h"
+#include "bridge/NDKHelper.h"
+#include "bridge/mainAd.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/content/ParticleSystem.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Texture.h"
+#include "engine/content/Timeline.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsScene.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/scene/GridWave.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/Settings.h"
+#include "frontend/GamePlaySceneSelection.h"
+
+namespace {
+
+constexpr const char* clickSound = "sounds/selection.mp3";
+
+enum MainTimeline { TitleTimeline, PlayTimeline, MoreFunTimeline, BallTimeline };
+enum GirlTimeline { LipsTimeline, BlinkTimeline, ArmTimeline };
+
+// Hands the link to the platform; the menu neither waits for nor checks the result.
+void openStoreLink(const char* link) { engine::logLine("open link %s", link); }
+
+}  // namespace
+
+engine::Scene* MainMenu::createScene() {
+    engine::Scene* scene = engine::PhysicsScene::create();
+    if (MainMenu* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+MainMenu* MainMenu::create() { return engine::createNode<MainMenu>(); }
+
+bool MainMenu::init() {
+    if (!loadAd::init()) return false;
+    using namespace engine;
+    TextureCache::instance().removeAllTextures();
+    Settings::instance().setBool(app::keys::bannerAllowed, true);
+
+    // The physics world only carries this box: the visible area and 200 units above.
+    Size visible = WindowMetrics::visibleSize();
+    Size boxSize(visible.width, visible.height + 200);
+    Node* edgeNode = Node::create();
+    edgeNode->setName("edgeBox");
+    edgeNode->setPosition(boxSize.width / 2, boxSize.height / 2);
+    PhysicsBody::createEdgeBox(boxSize, PhysicsMaterial{}, 3)->attachTo(edgeNode);
+    addChild(edgeNode);
+
+    auto& dispatcher = EventDispatcher::instance();
+    dispatcher.addEventListenerWithSceneGraphPriority(
+        AccelerationListener::create([this](const Acceleration& acceleration) { accelerated(acceleration); }), this);
+    TouchListener* touches = TouchListener::create();
+    touches->swallowTouches = true;
+    touches->onTouchBegan = [this](Touch* touch) { return touchBegan(touch); };
+    touches->onTouchMoved = [this](Touch* touch) { touchMoved(touch); };
+    touches->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
+    touches->onTouchCancelled = [this](Touch* touch) { touchEnded(touch); };
+    dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+
+    starEffect = ParticleSystem::create("particles/star2.plist");
+    starEffect->setName("starEffect");
+
+    mainRoot = SceneFile::createNode(sceneFile);
+    for (Timeline*& timeline : mainTimelines) timeline = SceneFile::createTimeline(sceneFile);
+
+    // The title ripples: it leaves the scene file's tree for a wave grid of its own.
+    titleNode = mainRoot->childByName("title");
+    GridWave* grid = GridWave::create();
+    grid->setName("titleGrid");
+    if (titleNode) {
+        RefPtr<Node> keep(titleNode);
+        titleNode->setVisible(false);
+        titleNode->removeFromParent(false);
+        grid->addChild(titleNode);
+    }
+    grid->runAction(repeatForever(waves3D(3.0f, GridSize{40, 40}, 2, 6.0f)));
+    addChild(grid, 6);
+    titleGrid = grid;
+
+    playNode = mainRoot->childByName("play");
+    moreFunNode = mainRoot->childByName("morfun");
+    if (moreFunNode) moreFunNode->setPosition(210, moreFunNode->position().y);
+
+    girlRoot = SceneFile::createNode(girlFile);
+    for (Timeline*& timeline : girlTimelines) timeline = SceneFile::createTimeline(girlFile);
+
+    lightsNode = mainRoot->childByName("lights");
+    if (lightsNode) {
+        lightsTimeline = SceneFile::createTimeline(lightsFile);
+        lightsNode->runAction(lightsTimeline);
+        lightsTimeline->play("lightsAni", true);
+    }
+
+    lensNode = girlRoot->childByPath(lensPath);
+    if (lensNode) lensHome = lensNode->position();
+
+    // Built now, added when the menu enters: held until then so a scene built in one
+    // step and shown in a later one keeps its pieces.
+    heldUntilEntry = {starEffect, mainRoot, girlRoot};
+    for (Timeline* timeline : mainTimelines) heldUntilEntry.emplace_back(timeline);
+    for (Timeline* timeline : girlTimelines) heldUntilEntry.emplace_back(timeline);
+    return true;
+}
+
+void MainMenu::onEnter() {
+    using namespace engine;
+    playbackGroundMusic("sounds/bg.mp3");
+
+    starEffect->setPosition(188, 418.61f);
+    addChild(starEffect, 6);
+    starEffect->stop();
+    WeakHandle<ParticleSystem> star(starEffect);
+    starEffect->runAction(sequence({wait(2.5f), call([star] {
+                                        if (ParticleSystem* system = star.get()) system->restart();
+                                    })}));
+
+    addChild(mainRoot, 0);
+    // The title timeline runs on the title's grid: the title no longer lives under
+    // the scene file's root, and a timeline finds its nodes below the node it runs on.
+    titleGrid->runAction(mainTimelines[TitleTimeline]);
+    for (int index : {PlayTimeline, MoreFunTimeline, BallTimeline}) mainRoot->runAction(mainTimelines[index]);
+    mainTimelines[PlayTimeline]->play("playBtnAni", true);
+    mainTimelines[MoreFunTimeline]->play("moreFunAni", true);
+
+    girlRoot->setPosition(785, -140);
+    addChild(girlRoot, 5);
+    girlRoot->setScale(0.4f);
+    for (Timeline* timeline : girlTimelines) girlRoot->runAction(timeline);
+
+    WeakHandle<MainMenu> self(this);
+    runAction(sequence({
+        wait(0.9f),
+        playTimeline(girlTimelines[LipsTimeline], "lipsAni", false),
+        playTimeline(mainTimelines[TitleTimeline], "titleAni", false),
+        call([self] {
+            MainMenu* menu = self.get();
+            if (!menu) return;
+            if (menu->titleNode) menu->titleNode->setVisible(true);
+            menu->starEffect->restart();
+        }),
+        wait(1.5f),
+        playTimeline(girlTimelines[BlinkTimeline], "eyeBlinkAni", true),
+        playTimeline(mainTimelines[BallTimeline], "ballAni", true),
+        playTimeline(girlTimelines[ArmTimeline], "armAni", true),
+        wait(1.0f),
+    }));
+
+    addSoundButton(540, 40, this);
+
+    // The mask above the design area (it covers the strip a banner squeeze uncovers).
+    Sprite* mask = Sprite::create("black.png");
+    mask->setName("blackMask");
+    mask->setAnchorPoint(Vec2(0, 0));
+    mask->setScale(9.8f, 10.0f);
+    mask->setPosition(0, 640);
+    addChild(mask, 20);
+
+    auto& settings = Settings::instance();
+    settings.setBool(app::keys::bannerAllowed, true);
+    promoLayer = mainAd::create();
+    settings.setBool(app::keys::isAdShowing, false);
+    settings.setBool(app::keys::isOnMain, true);
+    bridge::NDKHelper::sendMessage("hideAd");
+    setScaleY(1.0f);
+    if (promoLayer) {
+        promoLayer->setName("promoLayer");
+        addChild(promoLayer, 30);
+    }
+
+    heldUntilEntry.clear();
+    loadAd::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    using namespace engine;
+    WeakHandle<MainMenu> self(this);
+    auto say = [self](const char* line) {
+        return call([self, line] {
+            if (MainMenu* menu = self.get()) menu->playEffect(line);
+        });
+    };
+    runAction(sequence({
+        say("sounds/main-page/welcome.mp3"),
+        wait(3.0f),
+        say("sounds/expressions/1.mp3"),
+        wait(5.0f),
+        say("sounds/expressions/1.mp3"),
+        wait(5.0f),
+        say("sounds/expressions/2.mp3"),
+    }));
+}
+
+engine::Vec2 MainMenu::layerPoint(const engine::Touch* touch) const { return convertToNodeSpace(touch->location); }
+
+bool MainMenu::touchBegan(engine::Touch* touch) {
+    if (!isSceneTouchEnable() || leaving) return false;
+    engine::Vec2 point = layerPoint(touch);
+    iMover(eyeAmplitude, lensNode, lensHome, point);
+
+    // The buttons' boxes are in the space of the scene file's root.
+    engine::Vec2 inRoot = mainRoot->convertToNodeSpace(convertToWorldSpace(point));
+    if (playNode && playNode->boundingBox().containsPoint(inRoot)) {
+        stopAllEffect();
+        playEffect(clickSound);
+        engine::EventDispatcher::instance().removeAllEventListeners();
+        leaveForHub();
+        // Not claimed: no moved or ended follows for this finger.
+        return false;
+    }
+    if (moreFunNode && moreFunNode->boundingBox().containsPoint(inRoot)) {
+        playEffect(clickSound);
+        openStoreLink(storeLink);
+    }
+    return true;
+}
+
+void MainMenu::leaveForHub() {
+    using namespace engine;
+    leaving = true;
+    // The button's idle pulse would overwrite the squash.
+    mainTimelines[PlayTimeline]->pause();
+    playNode->runAction(sequence({
+        scaleTo(0.2f, 0.8f, 1.0f),
+        scaleTo(0.15f, 1.0f, 0.8f),
+        scaleTo(0.2f, 1.0f),
+        // The banner request comes with the ads; the menu stops being the running one.
+        call([] { Settings::instance().setBool(app::keys::isOnMain, false); }),
+        call([] { bridge::NDKHelper::sendMessage("showAd"); }),
+        call([] { runScene(GamePlaySceneSelection::createScene()); }),
+    }));
+}
+
+void MainMenu::touchMoved(engine::Touch* touch) { iMover(eyeAmplitude, lensNode, lensHome, layerPoint(touch)); }
+
+void MainMenu::touchEnded(engine::Touch* touch) {
+    if (lensNode) lensNode->setPosition(lensHome);
+}
+
+void MainMenu::accelerated(const engine::Acceleration& acceleration) {}
