@@ -156,8 +156,11 @@ void GridWave::endCapture(DrawList& list, const Affine& world) {
                     const float wb = float(i) / pieces, wc = float(j) / pieces, wa = 1 - wb - wc;
                     const Vec2 point = na * wa + nb * wb + nc * wc;
                     const Vec2 seen = world.apply(project(point, heightAt(point)));
-                    list.vertices.push_back({seen.x, seen.y, a.u * wa + b.u * wb + c.u * wc,
-                                             a.v * wa + b.v * wb + c.v * wc, mix(a.r, b.r, c.r, wa, wb, wc),
+                    // The renderer refuses texture coordinates outside 0..1, even by a
+                    // rounding error.
+                    const float u = std::clamp(a.u * wa + b.u * wb + c.u * wc, 0.0f, 1.0f);
+                    const float v = std::clamp(a.v * wa + b.v * wb + c.v * wc, 0.0f, 1.0f);
+                    list.vertices.push_back({seen.x, seen.y, u, v, mix(a.r, b.r, c.r, wa, wb, wc),
                                              mix(a.g, b.g, c.g, wa, wb, wc), mix(a.b, b.b, c.b, wa, wb, wc),
                                              mix(a.a, b.a, c.a, wa, wb, wc)});
                 }

@@ -53,8 +53,13 @@ void ProgressBar::draw(DrawList& list, const Affine& world, uint8_t opacity) {
     const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
     const Rect pixels = sprite_->textureRect();
     // Node x maps left to right onto the texture rect; node y runs up, texture v down.
-    auto u = [&](float x) { return (pixels.minX() + x / size.width * pixels.size.width) / w; };
-    auto v = [&](float y) { return (pixels.minY() + (1 - y / size.height) * pixels.size.height) / h; };
+    // Clamped: the renderer refuses coordinates outside 0..1, even by a rounding error.
+    auto u = [&](float x) {
+        return std::clamp((pixels.minX() + x / size.width * pixels.size.width) / w, 0.0f, 1.0f);
+    };
+    auto v = [&](float y) {
+        return std::clamp((pixels.minY() + (1 - y / size.height) * pixels.size.height) / h, 0.0f, 1.0f);
+    };
     const Color3 tint = color();
     const Color3 pictureTint = sprite_->color();
     const Color4 shade{uint8_t(tint.r * pictureTint.r / 255), uint8_t(tint.g * pictureTint.g / 255),

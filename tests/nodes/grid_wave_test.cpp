@@ -99,6 +99,8 @@ TEST_F(GridWaves, WavingCutsChildrenIntoTilesThatRideTheField) {
     // sprite's corners keep their texture corners.
     int corners = 0;
     for (const DrawVertex& v : list.vertices) {
+        // The renderer drops a whole frame over a coordinate a hair outside 0..1.
+        ASSERT_TRUE(v.u >= 0 && v.u <= 1 && v.v >= 0 && v.v <= 1) << v.u << " " << v.v;
         const Vec2 flat{300 + v.u * 200, 200 + (1 - v.v) * 100};
         const Vec2 seen = grid->project(flat, grid->heightAt(flat));
         ASSERT_NEAR(v.x, seen.x, 1e-2);
