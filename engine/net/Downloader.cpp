@@ -1,0 +1,172 @@
+#include "engine/net/Downloader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/net/TransferLoop.h"
+#include "engine/stage/Stage.h"
+
+namespace engine::net {
+
+namespace {
+
+long milliseconds(double seconds) { return static_cast<long>(std::clamp(seconds, 0.001, 3600.0) * 1000.0); }
+
+std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+class DownloadTransfer : public Transfer {
+public:
+    DownloadTransfer(Downloader& downloader, DownloadUnit unit, std::string batchId, double connectTimeout,
+                     double transferTimeout, size_t fileLimit)
+        : downloader_(downloader),
+          unit_(std::move(unit)),
+          batchId_(std::move(batchId)),
+          temporaryPath_(unit_.storagePath + ".part"),
+          fileLimit_(fileLimit) {
+        CURL* handle = easy();
+        curl_easy_setopt(handle, CURLOPT_URL, unit_.srcUrl.c_str());
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout));
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(transferTimeout));
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fileLimit));
+        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadTransfer::write);
+        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadTransfer::progress);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
+    }
+
+    ~DownloadTransfer() override {
+        // Cancelled or failed: the partial file goes.
+        if (!renamed_) {
+            file_.reset();
+            std::remove(temporaryPath_.c_str());
+        }
+    }
+
+    void finished(CURLcode result) override {
+        long status = 0;
+        curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
+        std::string problem;
+        if (writeFailed_) {
+            problem = "cannot write " + temporaryPath_;
+        } else if (overLimit_ || result == CURLE_FILESIZE_EXCEEDED) {
+            problem = "the file is over " + std::to_string(fileLimit_) + " bytes";
+        } else if (result != CURLE_OK) {
+            problem = errorText_[0] ? errorText_ : curl_easy_strerror(result);
+        } else if (status < 200 || status > 299) {
+            problem = "status " + std::to_string(status);
+        }
+        if (problem.empty()) {
+            if (!file_ && !open()) problem = "cannot write " + temporaryPath_;  // an empty body
+        }
+        if (problem.empty()) {
+            bool flushed = std::fflush(file_.get()) == 0;
+            file_.reset();
+            if (!flushed || std::rename(temporaryPath_.c_str(), unit_.storagePath.c_str()) != 0)
+                problem = "cannot move the file to " + unit_.storagePath;
+            else
+                renamed_ = true;
+        }
+        traceEvent("download").str("url", unit_.srcUrl).str("file", fileName(unit_.storagePath)).boolean("ok", problem.empty());
+        if (problem.empty()) {
+            if (downloader_.onSuccess) downloader_.onSuccess(unit_.srcUrl, unit_.storagePath, unit_.customId, batchId_);
+            return;
+        }
+        logLine("download: %s failed: %s", unit_.srcUrl.c_str(), problem.c_str());
+        DownloadError error{unit_.srcUrl, unit_.storagePath, unit_.customId, batchId_, int(status), problem};
+        if (downloader_.onError) downloader_.onError(error);
+    }
+
+private:
+    bool open() {
+        file_.reset(std::fopen(temporaryPath_.c_str(), "wb"));
+        return file_ != nullptr;
+    }
+
+    static size_t write(char* data, size_t size, size_t count, void* self) {
+        auto* transfer = static_cast<DownloadTransfer*>(self);
+        size_t bytes = size * count;
+        if (transfer->written_ + bytes > transfer->fileLimit_) {
+            transfer->overLimit_ = true;
+            return 0;
+        }
+        if (!transfer->file_ && !transfer->open()) {
+            transfer->writeFailed_ = true;
+            return 0;
+        }
+        if (std::fwrite(data, 1, bytes, transfer->file_.get()) != bytes) {
+            transfer->writeFailed_ = true;
+            return 0;
+        }
+        transfer->written_ += bytes;
+        return bytes;
+    }
+
+    static int progress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+        auto* transfer = static_cast<DownloadTransfer*>(self);
+        if (now == transfer->reported_) return 0;
+        transfer->reported_ = now;
+        if (transfer->downloader_.onProgress)
+            transfer->downloader_.onProgress(double(total), double(now), transfer->unit_.srcUrl, transfer->unit_.customId);
+        return 0;
+    }
+
+    Downloader& downloader_;  // outlives its transfers: its destructor cancels them
+    DownloadUnit unit_;
+    std::string batchId_;
+    std::string temporaryPath_;
+    size_t fileLimit_;
+    size_t written_ = 0;
+    curl_off_t reported_ = -1;
+    bool overLimit_ = false, writeFailed_ = false, renamed_ = false;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    char errorText_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
+
+Downloader::Downloader() : owner_(TransferLoop::instance().newOwner()), cancels_(std::make_shared<uint64_t>(0)) {}
+
+Downloader::~Downloader() { cancelAll(); }
+
+void Downloader::cancelAll() {
+    ++*cancels_;
+    TransferLoop::instance().cancelOwner(owner_);
+}
+
+size_t Downloader::inFlight() const { return TransferLoop::instance().activeCount(owner_); }
+
+void Downloader::createDownloadFileTasks(const std::vector<DownloadUnit>& units, const std::string& batchId) {
+    for (const DownloadUnit& unit : units) {
+        std::string refusal;
+        if (!isWebAddress(unit.srcUrl)) refusal = "not an http or https address";
+        else if (unit.storagePath.empty()) refusal = "no storage path";
+        if (refusal.empty()) {
+            auto transfer = std::make_unique<DownloadTransfer>(*this, unit, batchId, connectTimeout_,
+                                                               transferTimeout_, fileLimit_);
+            transfer->owner = owner_;
+            if (TransferLoop::instance().start(std::move(transfer))) continue;
+            refusal = "the transfer did not start";
+        }
+        std::weak_ptr<uint64_t> cancels = cancels_;
+        Stage::instance().post([this, cancels, cancelsNow = *cancels_, unit, batchId, refusal] {
+            auto living = cancels.lock();
+            if (!living || *living != cancelsNow) return;
+            traceEvent("download").str("url", unit.srcUrl).str("file", fileName(unit.storagePath)).boolean("ok", false);
+            logLine("download: %s failed: %s", unit.srcUrl.c_str(), refusal.c_str());
+            if (onError) onError(DownloadError{unit.srcUrl, unit.storagePath, unit.customId, batchId, 0, refusal});
+        });
+    }
+}
+
+}  // namespace engine::net

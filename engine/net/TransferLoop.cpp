@@ -1,0 +1,139 @@
+#include "engine/net/TransferLoop.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/stage/Stage.h"
+
+namespace engine::net {
+
+namespace {
+
+// curl's global state, set up once for the process.
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void ensureCurl() { static CurlGlobal global; }
+
+}  // namespace
+
+bool isWebAddress(const std::string& url) {
+    if (!(url.starts_with("http://") || url.starts_with("https://"))) return false;
+    if (url.size() > 4096) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char ch) { return ch <= ' ' || ch == 0x7f; });
+}
+
+Transfer::Transfer() {
+    ensureCurl();
+    easy_ = curl_easy_init();
+}
+
+Transfer::~Transfer() {
+    if (easy_) curl_easy_cleanup(easy_);
+}
+
+TransferLoop& TransferLoop::instance() {
+    static TransferLoop loop;
+    return loop;
+}
+
+TransferLoop::TransferLoop() {
+    ensureCurl();
+    multi_ = curl_multi_init();
+}
+
+TransferLoop::~TransferLoop() {
+    for (auto& running : transfers_) curl_multi_remove_handle(multi_, running.transfer->easy());
+    transfers_.clear();
+    if (multi_) curl_multi_cleanup(multi_);
+}
+
+bool TransferLoop::start(std::unique_ptr<Transfer> transfer) {
+    if (!multi_ || !transfer || !transfer->easy()) return false;
+    CURL* easy = transfer->easy();
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lagoonette");
+    // A proxy from the environment must not swallow loopback traffic (tests, tools).
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+    transfers_.push_back({++lastId_, std::move(transfer)});
+    // A stage reset drops every hook: hook in afresh so this transfer is polled.
+    if (hookId_) Stage::instance().removeStepHook(hookId_);
+    hookId_ = 0;
+    updateHold();
+    return true;
+}
+
+size_t TransferLoop::activeCount(uint64_t owner) const {
+    return size_t(std::count_if(transfers_.begin(), transfers_.end(),
+                                [owner](const Running& running) { return running.transfer->owner == owner; }));
+}
+
+void TransferLoop::cancelOwner(uint64_t owner) {
+    auto doomed = std::stable_partition(transfers_.begin(), transfers_.end(),
+                                        [owner](const Running& running) { return running.transfer->owner != owner; });
+    std::vector<Running> cancelled;
+    std::move(doomed, transfers_.end(), std::back_inserter(cancelled));
+    transfers_.erase(doomed, transfers_.end());
+    for (auto& running : cancelled) curl_multi_remove_handle(multi_, running.transfer->easy());
+    cancelled.clear();  // destroyed here, never called back
+    updateHold();
+}
+
+void TransferLoop::poll() {
+    if (transfers_.empty()) {
+        updateHold();
+        return;
+    }
+    int stillRunning = 0;
+    curl_multi_perform(multi_, &stillRunning);
+
+    // Note what is done before calling anyone back: a callback may start or cancel
+    // transfers (and curl may hand a new transfer an old handle's address).
+    struct Done {
+        uint64_t id;
+        CURLcode result;
+    };
+    std::vector<Done> done;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        for (const auto& running : transfers_) {
+            if (running.transfer->easy() == message->easy_handle) {
+                done.push_back({running.id, message->data.result});
+                break;
+            }
+        }
+    }
+    for (const Done& item : done) {
+        auto found = std::find_if(transfers_.begin(), transfers_.end(),
+                                  [&item](const Running& running) { return running.id == item.id; });
+        if (found == transfers_.end()) continue;  // cancelled by an earlier callback
+        std::unique_ptr<Transfer> transfer = std::move(found->transfer);
+        transfers_.erase(found);
+        curl_multi_remove_handle(multi_, transfer->easy());
+        transfer->finished(item.result);
+    }
+    updateHold();
+}
+
+void TransferLoop::updateHold() {
+    Stage& stage = Stage::instance();
+    bool busy = !transfers_.empty();
+    if (busy && !holding_) stage.holdRealTime();
+    if (!busy && holding_) stage.releaseRealTime();
+    holding_ = busy;
+    if (busy && !hookId_) hookId_ = stage.addStepHook([this] { poll(); });
+    if (!busy && hookId_) {
+        stage.removeStepHook(hookId_);
+        hookId_ = 0;
+    }
+}
+
+}  // namespace engine::net
