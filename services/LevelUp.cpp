@@ -1,6 +1,32 @@
 #include "services/LevelUp.h"
 
 #include "app/LevelTable.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/ParticleSystem.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Timeline.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+#if __has_include("frontend/GamePlaySceneSelection.h")
+#include "frontend/GamePlaySceneSelection.h"
+#define LAGOONETTE_HAS_HUB 1
+#endif
+
+namespace {
+
+#ifdef LAGOONETTE_HAS_HUB
+constexpr bool hubInGame = true;
+engine::Scene* createHubScene() { return GamePlaySceneSelection::createScene(); }
+#else
+constexpr bool hubInGame = false;
+engine::Scene* createHubScene() { return nullptr; }
+#endif
+
+}  // namespace
 
 LevelUp* LevelUp::createLevelUp(engine::Menu* menu, engine::Node* layer, int level) {
     return engine::createNode<LevelUp>(menu, layer, level);
@@ -10,9 +36,71 @@ LevelUp* LevelUp::create(engine::Menu* menu, engine::Node* layer, int level) { r
 
 LevelUp::LevelUp(engine::Menu* menu, engine::Node* layer, int level) : menu_(menu), layer_(layer), levelNumber(level) {}
 
-bool LevelUp::init() { return Animations::init(); }
+bool LevelUp::init() {
+    if (!Animations::init()) return false;
 
-void LevelUp::showLevel() { popupArmed = true; }
+    engine::TouchListener* listener = engine::TouchListener::create();
+    listener->swallowTouches = true;
+    engine::WeakHandle<LevelUp> self(this);
+    listener->onTouchBegan = [self](engine::Touch* touch) {
+        LevelUp* popup = self.get();
+        return popup ? popup->touchBegan(touch) : false;
+    };
+    engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
+    popupListener = listener;
+    popupArmed = false;
+
+    popupRoot = engine::SceneFile::createNode(sceneFile);
+    if (menu_) {
+        menu_->setEnabled(false);
+        menu_->setVisible(false);
+    }
+    popupRoot->setPosition(480, 320);
+    popupRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    addChild(popupRoot, 15);
+    popupRoot->setGlobalZOrder(10);
+
+    popupTimeline = engine::SceneFile::createTimeline(sceneFile);
+    popupRoot->runAction(popupTimeline);
+
+    // A panel missing from the file leaves the root in its place: hit tests then miss.
+    panelNode = popupRoot->findDescendant("bg");
+    engine::Node* panel = panelNode ? panelNode : popupRoot;
+    homeNode = panel->findDescendant("home");
+    nextNode = panel->findDescendant("next");
+    refreshNode = panel->findDescendant("refresh");
+    if (auto* number = dynamic_cast<engine::Sprite*>(panel->findDescendant("levelNo"))) {
+        number->setPicture(levelPicture(levelNumber));
+    }
+    const char* starNames[] = {"particleStar1", "particleStar2", "particleStar3"};
+    for (size_t i = 0; i < starParticles.size(); ++i) {
+        starParticles[i] = dynamic_cast<engine::ParticleSystem*>(panel->findDescendant(starNames[i]));
+        if (starParticles[i]) starParticles[i]->stop();
+    }
+    return true;
+}
+
+void LevelUp::showLevel() {
+    using namespace engine;
+    // The star animation is chosen when the sequence reaches it, as the popup shows.
+    auto star = std::make_shared<int>(1);
+    WeakHandle<Timeline> timeline(popupTimeline);
+    runAction(sequence({
+        call([this, timeline] {
+            playEffect(congratulationSound);
+            if (Timeline* t = timeline.get()) t->play("enter", false);
+        }),
+        call([this] { popupArmed = true; }),
+        call([timeline, star] {
+            *star = Random::next() % 2 + 1;
+            if (Timeline* t = timeline.get()) t->play(*star == 2 ? "star2" : "star1", false);
+        }),
+        call([this, star] {
+            if (starParticles[0]) starParticles[0]->start();
+            if (*star == 2 && starParticles[1]) starParticles[1]->start();
+        }),
+    }));
+}
 
 std::string LevelUp::levelPicture(int level) { return "levelupNumebrs/" + std::to_string(level) + ".png"; }
 
@@ -23,4 +111,31 @@ bool LevelUp::runSceneNumber(unsigned level) {
     return true;
 }
 
-bool LevelUp::touchBegan(engine::Touch*) { return false; }
+bool LevelUp::touchBegan(engine::Touch* touch) {
+    if (!popupArmed) return false;
+    engine::Node* panel = panelNode ? panelNode : popupRoot;
+    engine::Vec2 point = panel->convertToNodeSpace(touch->location);
+    playEffect(clickSound);
+
+    auto hits = [point](engine::Node* node) { return node && node->boundingBox().containsPoint(point); };
+    auto& dispatcher = engine::EventDispatcher::instance();
+    if (hits(homeNode)) {
+        // The target is checked before the listeners go, so a choice that cannot be
+        // made leaves the popup working instead of a scene nobody can touch.
+        if (hubInGame) {
+            dispatcher.removeAllEventListeners();
+            runScene(createHubScene());
+        } else {
+            engine::logLine("levelUp: the hub is not in the game yet");
+        }
+    } else if (hits(refreshNode) || hits(nextNode)) {
+        unsigned level = unsigned(levelNumber) + (hits(refreshNode) ? 0u : 1u);
+        if (app::levelHasScene(level)) {
+            dispatcher.removeAllEventListeners();
+            runSceneNumber(level);
+        } else {
+            engine::logLine("levelUp: level %u is not in the game yet", level);
+        }
+    }
+    return false;
+}
