@@ -50,7 +50,6 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(d
     if (!data_) data_ = std::make_shared<TimelineData>();
     tracks_.resize(data_->tracks.size());
     animationEndCallbacks_.resize(data_->animations.size());
-    framesPerStep_ = double(data_->fps) * kStepSeconds;
     end_ = data_->duration;
 }
 
@@ -110,17 +109,17 @@ void Timeline::beginRange(int start, int end, bool loop, int animation) {
     end_ = end;
     loop_ = loop;
     animation_ = animation;
-    position_ = start;
+    ticks_ = start * kTicksPerFrame;
     playing_ = true;
     request_ = Request::Range;
     markActiveTracks();
-    if (target_) applyActive(position_);
+    if (target_) applyActive(currentFrame());
 }
 
 void Timeline::gotoFrameAndPause(int frame) {
     ++generation_;
     playing_ = false;
-    position_ = frame;
+    ticks_ = frame * kTicksPerFrame;
     request_ = Request::Frame;
     if (target_) writeSpanningTracks();
 }
@@ -150,8 +149,8 @@ void Timeline::markActiveTracks() {
 void Timeline::writeSpanningTracks() {
     for (size_t i = 0; i < tracks_.size(); ++i) {
         const TimelineTrack& track = data_->tracks[i];
-        if (track.keys.front().frame <= position_ && position_ <= track.keys.back().frame)
-            applyTrack(i, position_, true);
+        double frame = currentFrame();
+        if (track.keys.front().frame <= frame && frame <= track.keys.back().frame) applyTrack(i, frame, true);
     }
 }
 
@@ -166,7 +165,7 @@ void Timeline::startWithTarget(Node* target) {
         state.segment = kUnapplied;
     }
     // What was asked before the timeline had a root shows now.
-    if (request_ == Request::Range) applyActive(position_);
+    if (request_ == Request::Range) applyActive(currentFrame());
     else if (request_ == Request::Frame) writeSpanningTracks();
 }
 
@@ -180,35 +179,37 @@ void Timeline::stop() {
 
 void Timeline::step() {
     if (!playing_ || !target_) return;
-    position_ += framesPerStep_;
-    if (position_ < end_) {
-        applyActive(position_);
+    ticks_ += double(data_->fps);  // one step of 1/30 s
+    const double endTicks = end_ * kTicksPerFrame;
+    if (ticks_ < endTicks) {
+        applyActive(currentFrame());
         return;
     }
     // The range's last frame is shown (its keys hold), then the pass ends.
-    double overshoot = position_ - end_;
-    position_ = end_;
-    applyActive(position_);
+    double overshoot = ticks_ - endTicks;
+    ticks_ = endTicks;
+    applyActive(end_);
     unsigned generation = generation_;
     endOfPass();
     if (generation != generation_ || !target_) return;  // a callback played something else
     if (!loop_ || end_ == start_) {
-        // A still range loops into itself: held, one pass.
+        // A still range looping into itself is held: one pass.
         playing_ = false;
         return;
     }
-    position_ = start_ + std::fmod(overshoot, double(end_ - start_));
-    applyActive(position_);
+    ticks_ = start_ * kTicksPerFrame + std::fmod(overshoot, (end_ - start_) * kTicksPerFrame);
+    applyActive(currentFrame());
 }
 
 void Timeline::endOfPass() {
-    unsigned generation = generation_;
+    // Both callbacks hear the pass that ended, even when the first plays something else.
+    int finished = animation_;
     if (lastFrameCallback_) {
         std::function<void()> callback = lastFrameCallback_;  // it may replace itself
         callback();
     }
-    if (generation != generation_ || animation_ < 0) return;
-    if (const auto& stored = animationEndCallbacks_[size_t(animation_)]) {
+    if (finished < 0) return;
+    if (const auto& stored = animationEndCallbacks_[size_t(finished)]) {
         std::function<void()> callback = stored;
         callback();
     }

@@ -84,7 +84,7 @@ public:
     bool isLooping() const { return loop_; }
 
     // The play head, in frames of the file (fractional between steps at other rates).
-    double currentFrame() const { return position_; }
+    double currentFrame() const { return ticks_ / kTicksPerFrame; }
     int startFrame() const { return start_; }
     int endFrame() const { return end_; }
     int duration() const;
@@ -135,8 +135,10 @@ private:
     std::vector<TrackState> tracks_;  // one per data track, sized once
     std::vector<std::function<void()>> animationEndCallbacks_;  // one per animation
     std::function<void()> lastFrameCallback_;
-    double position_ = 0;
-    double framesPerStep_ = 2;
+    // The play head in 1/30 frame: a step adds the file's fps, so whole-number rates
+    // land exactly on their frames however long the timeline runs.
+    static constexpr double kTicksPerFrame = 30;
+    double ticks_ = 0;
     int start_ = 0, end_ = 0;
     int animation_ = -1;
     bool playing_ = false;
