@@ -1,0 +1,66 @@
+// A step's timed script, written the way the step reads: wait, move, play a timeline
+// animation, burst the particles, say a line, arm the next tool. Each call appends one
+// beat; `runOn(node)` turns the beats into one engine sequence run on that node.
+//
+//   script().wait(0.9).play(sceneTimeline, "tileMoveAni").wait(1.0).loop(tile1Idle, "tile1Ani").runOn(this);
+//
+// Beats that act on the script's own node (`act`, `moveTo`) take their time in the
+// sequence; `start` sets an action going on another node and moves straight on, as a
+// script on the scene that "moves the glue away" does. The storyboard only builds
+// actions: the action manager owns them once they run, the scene graph owns the
+// nodes, and sounds go through the activity's sound service. Build and run a script in
+// the same step (the actions are autoreleased).
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class ParticleSystem;
+class Timeline;
+}  // namespace engine
+
+class ActivityScene;
+
+class Storyboard {
+public:
+    explicit Storyboard(ActivityScene* scene) : scene_(scene) {}
+
+    Storyboard& wait(float seconds);
+    // Anything the step does at this beat (set a flag, place a node, ...).
+    Storyboard& then(std::function<void()> beat);
+
+    // Sound effects through the activity's sound service.
+    Storyboard& sound(std::string_view path);
+    Storyboard& loopSound(std::string_view path);
+    Storyboard& stopSounds();
+
+    // Timeline animations by name (a timeline gone by then is skipped).
+    Storyboard& play(engine::Timeline* timeline, std::string_view name);
+    Storyboard& loop(engine::Timeline* timeline, std::string_view name);
+    // Restarts a particle burst where the system stands.
+    Storyboard& burst(engine::ParticleSystem* effect);
+
+    Storyboard& show(engine::Node* node);
+    Storyboard& hide(engine::Node* node);
+
+    // An action on the node the script runs on; the script waits for it.
+    Storyboard& act(engine::FiniteAction* action);
+    Storyboard& moveTo(float seconds, engine::Vec2 point) { return act(engine::moveTo(seconds, point)); }
+    // Sets `action` going on `node` and goes on at once.
+    Storyboard& start(engine::Node* node, engine::FiniteAction* action);
+
+    // The beats as one sequence (an empty script is a zero-length wait).
+    engine::FiniteAction* build() const;
+    // Runs the script on `node` and returns the running action.
+    engine::Action* runOn(engine::Node* node) const;
+
+private:
+    ActivityScene* scene_;  // not owned: the activity the script belongs to
+    std::vector<engine::FiniteAction*> beats_;  // autoreleased until run
+};
