@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(Curves, EaseCurve, testing::Values(
     EaseCase{Ease::ElasticOut, 0.5f, 1.015625f},
     EaseCase{Ease::ElasticIn, 0.5f, -0.015625f},
     // 2^-2.5 * sin((0.25 - 0.45/4) * 2pi / 0.45) + 1
-    EaseCase{Ease::ElasticOut, 0.25f, 1.166116f, 0.45f}));
+    EaseCase{Ease::ElasticOut, 0.25f, 1.166116f, 0.45f}),
+    [](const testing::TestParamInfo<EaseCase>& info) {
+        // "ease3_t250": the curve's number and t in thousandths, readable in ctest's list.
+        return "ease" + std::to_string(int(info.param.ease)) + "_t" + std::to_string(int(info.param.t * 1000)) +
+               "_" + std::to_string(info.index);
+    });
 
 TEST(EaseCurve, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int e = int(Ease::Linear); e <= int(Ease::ElasticInOut); ++e) {
