@@ -2,28 +2,10 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/content/FileLookup.h"
-#include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
-
-#if __has_include("frontend/Policy.h")
 #include "frontend/Policy.h"
-#define LAGOONETTE_HAS_POLICY 1
-#endif
 
 namespace app {
-
-namespace {
-
-engine::Scene* createFirstScene() {
-#ifdef LAGOONETTE_HAS_POLICY
-    return Policy::createScene();
-#else
-    // The start-up scene is not in the tree yet: an empty scene stands in.
-    return engine::Scene::create();
-#endif
-}
-
-}  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // The view, the frame interval (the stage's fixed 1/30 s step, no statistics
@@ -32,7 +14,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto& lookup = engine::FileLookup::instance();
     lookup.clearSearchFolders();
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
-    engine::Stage::instance().runWithScene(createFirstScene());
+    engine::Stage::instance().runWithScene(Policy::createScene());
     return true;
 }
 

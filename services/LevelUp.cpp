@@ -10,23 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("frontend/GamePlaySceneSelection.h")
 #include "frontend/GamePlaySceneSelection.h"
-#define LAGOONETTE_HAS_HUB 1
-#endif
-
-namespace {
-
-#ifdef LAGOONETTE_HAS_HUB
-constexpr bool hubInGame = true;
-engine::Scene* createHubScene() { return GamePlaySceneSelection::createScene(); }
-#else
-constexpr bool hubInGame = false;
-engine::Scene* createHubScene() { return nullptr; }
-#endif
-
-}  // namespace
 
 LevelUp* LevelUp::createLevelUp(engine::Menu* menu, engine::Node* layer, int level) {
     return engine::createNode<LevelUp>(menu, layer, level);
@@ -120,16 +104,12 @@ bool LevelUp::touchBegan(engine::Touch* touch) {
     auto hits = [point](engine::Node* node) { return node && node->boundingBox().containsPoint(point); };
     auto& dispatcher = engine::EventDispatcher::instance();
     if (hits(homeNode)) {
-        // The target is checked before the listeners go, so a choice that cannot be
-        // made leaves the popup working instead of a scene nobody can touch.
-        if (hubInGame) {
-            dispatcher.removeAllEventListeners();
-            runScene(createHubScene());
-        } else {
-            engine::logLine("levelUp: the hub is not in the game yet");
-        }
+        dispatcher.removeAllEventListeners();
+        runScene(GamePlaySceneSelection::createScene());
     } else if (hits(refreshNode) || hits(nextNode)) {
         unsigned level = unsigned(levelNumber) + (hits(refreshNode) ? 0u : 1u);
+        // The target is checked before the listeners go, so a level that is not in the
+        // game yet leaves the popup working instead of a scene nobody can touch.
         if (app::levelHasScene(level)) {
             dispatcher.removeAllEventListeners();
             runSceneNumber(level);

@@ -12,12 +12,6 @@
 
 namespace {
 
-#if __has_include("frontend/GamePlaySceneSelection.h")
-constexpr bool hubInGame = true;
-#else
-constexpr bool hubInGame = false;
-#endif
-
 class ActivityLayer : public engine::Layer {
 public:
     const char* className() const override { return "ActivityLayer"; }
@@ -147,7 +141,7 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesOrWaitForMissingOnes) {
         size_t listenersBefore = engine::EventDispatcher::instance().listenerCount();
         tap(centreOf(popup, c.button));
         bool available = c.targetLevel ? app::levelHasScene(c.targetLevel)
-                                       : hubInGame;
+                                       : true;
         auto replaces = traced({"\"replace\"", "\"fade\": 0.4"});
         if (available) {
             ASSERT_EQ(replaces.size(), 1u) << c.button;
