@@ -1,0 +1,288 @@
+// The front-end scenes played the way a child would, headless: the launch from the
+// start-up scene through the splash to the main menu, the settings every launch starts
+// with, the main menu's buttons and princess, and the hub.
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <string>
+#include <vector>
+
+#include "app/LevelTable.h"
+#include "app/SettingsKeys.h"
+#include "playthrough/Playthrough.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 30.0;
+
+// The launch values the start-up scene and the splash write, as settings.json holds them.
+void expectStartValue(json_t* settings, const app::keys::KeyInfo& key) {
+    std::string name(key.name);
+    json_t* value = json_object_get(settings, name.c_str());
+    ASSERT_NE(value, nullptr) << name;
+    switch (key.type) {
+        case app::keys::KeyType::Bool:
+            EXPECT_EQ(json_is_true(value), key.startNumber != 0) << name;
+            break;
+        case app::keys::KeyType::Integer:
+            EXPECT_EQ(json_integer_value(value), key.startNumber) << name;
+            break;
+        case app::keys::KeyType::String:
+            EXPECT_EQ(std::string(json_string_value(value) ? json_string_value(value) : ""), key.startText) << name;
+            break;
+    }
+}
+
+// Every node of that name in a dump, depth first.
+void findNodes(json_t* node, const std::string& name, std::vector<json_t*>& out) {
+    if (!node) return;
+    const char* own = json_string_value(json_object_get(node, "name"));
+    if (own && name == own) out.push_back(node);
+    size_t index;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), index, child) findNodes(child, name, out);
+}
+
+json_t* dumpedNode(const Playthrough& run, const std::string& file, const std::string& name,
+                   std::shared_ptr<json_t>& holder) {
+    json_error_t error;
+    holder = std::shared_ptr<json_t>(json_load_file(run.path(file).c_str(), 0, &error), json_decref);
+    if (!holder) return nullptr;
+    std::vector<json_t*> found;
+    findNodes(json_object_get(holder.get(), "root"), name, found);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<double> box(json_t* node) {
+    std::vector<double> values;
+    size_t index;
+    json_t* value;
+    json_array_foreach(json_object_get(node, "box"), index, value) values.push_back(json_number_value(value));
+    return values;
+}
+
+int countLogs(const Playthrough& run, const std::string& text) { return int(run.all("log", "text", text).size()); }
+
+// The trace up to `until` seconds, as text (to compare two runs).
+std::string traceUntil(const Playthrough& run, double until) {
+    std::string text;
+    for (const TraceLine& line : run.trace) {
+        if (line.t > until) break;
+        char* dumped = json_dumps(line.fields.get(), JSON_SORT_KEYS | JSON_COMPACT);
+        text += dumped;
+        text += "\n";
+        free(dumped);
+    }
+    return text;
+}
+
+// The main menu has entered and its buttons listen from 6.8 s on.
+constexpr const char* kToMainMenu = "wait 8\n";
+// From the main menu into the hub: the play button squashes for 0.55 s, then 0.4 s fade.
+constexpr const char* kToHub = "wait 8\ntap @play\nwait 1\n";
+
+}  // namespace
+
+TEST(FrontendLaunch, FollowsTheLaunchTimelineOffline) {
+    Playthrough run = Playthrough::play("wait 7\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    struct Expected {
+        const char* scene;
+        double at;
+        double fade;
+    };
+    const std::vector<Expected> replacements = {{"Policy", 0, 0}, {"Splash", 0.4, 0.4}, {"MainMenu", 6.4, 0.4}};
+    auto replaces = run.all("replace");
+    ASSERT_EQ(replaces.size(), replacements.size()) << run.traceText;
+    for (size_t i = 0; i < replacements.size(); ++i) {
+        EXPECT_EQ(replaces[i]->str("scene"), replacements[i].scene);
+        EXPECT_NEAR(replaces[i]->t, replacements[i].at, kStep) << replacements[i].scene;
+        EXPECT_NEAR(replaces[i]->num("fade"), replacements[i].fade, 1e-9) << replacements[i].scene;
+    }
+    EXPECT_NEAR(run.timeOf("effect", "path", "allPubSounds/fernWick.mp3"), 1.8, kStep);
+    EXPECT_NEAR(run.timeOf("anim", "name", "timeLineSN"), 0.8, kStep);
+    EXPECT_EQ(countLogs(run, "load next scene crash"), 1);
+    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+}
+
+TEST(FrontendLaunch, StartsWithTheLaunchValuesWhateverThePreviousLaunchLeft) {
+    // The previous launch's store: every key off its launch value, the three keys that
+    // are never reset set to true.
+    const std::string stale = R"({"touchState": false, "soundState": false, "effectState": false,
+        "totalCoins": 77, "currentLevel": 6, "scaleY": true, "adData": 90, "bannerAllowed": true,
+        "useCase": 3, "load": 9, "show": 4, "isOnLoading": true, "isOnMain": true, "isAdShowing": true,
+        "rulesMetaResponce": "old", "rulesExitMetaResponce": "old", "adImagePath": "/x.png",
+        "newImagePath": "/y.png", "exitImagePath": "/z.png", "laodingImages": false,
+        "downloadAdImageComplete": true, "downloadExitImageComplete": true, "downloadThumbImageComplete": true})";
+    struct Case {
+        const char* name;
+        std::string previous;  // settings.json before the launch; "" = no file
+        bool keepsNotReset;     // the never-reset keys must read true afterwards
+    };
+    const std::vector<Case> cases = {
+        {"stale", stale, true},
+        {"corrupt", "{\"totalCoins\": 5, \"soundSt", false},
+        {"not an object", "[1, 2, 3]", false},
+        {"no file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        if (!c.previous.empty()) data.write("settings.json", c.previous);
+        Playthrough::Options options;
+        options.dataDir = data.path();
+        // Before the main menu, which writes "isOnMain" and "isAdShowing" itself.
+        Playthrough run = Playthrough::play("wait 1.5\n", options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto settings = run.settings();
+        ASSERT_NE(settings, nullptr);
+        for (const auto& key : app::keys::table) {
+            if (key.resetBy != app::keys::ResetBy::NotReset) {
+                expectStartValue(settings.get(), key);
+            } else if (c.keepsNotReset) {
+                EXPECT_TRUE(json_is_true(json_object_get(settings.get(), std::string(key.name).c_str()))) << key.name;
+            }
+        }
+    }
+}
+
+TEST(FrontendLaunch, TouchesAndTheBackKeyDuringStartUpAndSplashChangeNothing) {
+    Playthrough quiet = Playthrough::play("wait 7\n");
+    Playthrough busy = Playthrough::play(
+        "tap 480 320\nkey back\nwait 0.3\ntap 10 10\nwait 0.2\nkey back\ntap 480 320\n"
+        "wait 0.5\ndrag 100 100 800 500 1\nkey back\nwait 1\ntap 480 390\ntap 480 190\n"
+        "wait 2\nkey back\ntap 900 600\nwait 0.5\ndown 300 300\nwait 0.5\nup 300 300\nwait 1.5\n");
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    ASSERT_EQ(busy.status, 0) << busy.output;
+    // Through the start of the fade to the main menu, both runs trace the same.
+    EXPECT_EQ(traceUntil(busy, 6.4), traceUntil(quiet, 6.4));
+    EXPECT_NEAR(busy.timeOf("replace", "scene", "MainMenu"), 6.4, kStep);
+}
+
+TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
+    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 1\ntap @homeButton\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto replaces = run.all("replace");
+    std::vector<std::string> scenes;
+    for (auto* line : replaces) scenes.push_back(line->str("scene"));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu"}));
+    ASSERT_EQ(replaces.size(), 5u);
+    // The tap at 8 s; the button squashes for 0.55 s before the hub fades in.
+    EXPECT_NEAR(replaces[3]->t, 8.0 + 0.55, 2 * kStep);
+    EXPECT_NEAR(replaces[3]->num("fade"), 0.4, 1e-9);
+    // "showAd" on the way out, "hideAd" at each entry of the main menu.
+    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"hideAd"})").size(), 2u);
+    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"showAd"})").size(), 1u);
+    std::vector<bool> isOnMain;
+    for (auto* line : run.all("setting", "key", "isOnMain")) isOnMain.push_back(line->boolean("value"));
+    EXPECT_EQ(isOnMain, (std::vector<bool>{true, false, true}));
+}
+
+TEST(FrontendMainMenu, RapidTapsOnPlayStartOneTransition) {
+    Playthrough run = Playthrough::play("wait 8\ntap @play\ntap @play\ntap @play\nwait 0.1\ntap @play\nwait 2\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.all("replace", "scene", "GamePlaySceneSelection").size(), 1u);
+    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 1u);
+}
+
+TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAndStays) {
+    Playthrough run = Playthrough::play("wait 8\ntap @morfun\nwait 0.5\ntap @morfun\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.all("replace").size(), 3u);
+    int opened = int(run.all("open-url", "url", "market://search?q=pub:fernwick").size()) +
+                 countLogs(run, "open link market://search?q=pub:fernwick");
+    EXPECT_EQ(opened, 2);
+}
+
+TEST(FrontendMainMenu, TheEyeFollowsTheFingerAndReturnsWhenLifted) {
+    Playthrough run = Playthrough::play(std::string(kToMainMenu) +
+                                        "dump rest.json\ndown 100 500\nwait 0.2\ndump looking.json\n"
+                                        "move 900 100\nwait 0.2\ndump following.json\nup 900 100\nwait 0.1\n"
+                                        "dump back.json\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::shared_ptr<json_t> a, b, c, d;
+    json_t* rest = dumpedNode(run, "rest.json", "lenz", a);
+    json_t* looking = dumpedNode(run, "looking.json", "lenz", b);
+    json_t* following = dumpedNode(run, "following.json", "lenz", c);
+    json_t* back = dumpedNode(run, "back.json", "lenz", d);
+    ASSERT_TRUE(rest && looking && following && back);
+    // Left and up, then right and down of the rest place; back exactly at rest.
+    EXPECT_LT(box(looking)[0], box(rest)[0]);
+    EXPECT_GT(box(looking)[1], box(rest)[1]);
+    EXPECT_GT(box(following)[0], box(rest)[0]);
+    EXPECT_LT(box(following)[1], box(rest)[1]);
+    EXPECT_EQ(box(back), box(rest));
+    EXPECT_GE(run.all("log", "text", "2").size(), 1u);  // left and above: quadrant 2
+}
+
+TEST(FrontendSound, TheButtonMutesAndUnmutesAndNewScenesRespectIt) {
+    Playthrough run = Playthrough::play(std::string(kToMainMenu) +
+                                        "tap @soundButton\nwait 0.2\ntap @soundButton\nwait 0.2\n"
+                                        "tap @soundButton\nwait 0.2\ntap @play\nwait 1.5\ndump hub.json\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    double menuEntered = run.timeOf("enter", "scene", "MainMenu");
+    double hubAt = run.timeOf("replace", "scene", "GamePlaySceneSelection");
+    ASSERT_GT(hubAt, 0);
+    std::vector<double> inMenu, inHub;
+    for (auto* line : run.all("volume")) {
+        if (line->t > menuEntered && line->t < hubAt - kStep) inMenu.push_back(line->num("value"));
+        if (line->t >= hubAt - kStep) inHub.push_back(line->num("value"));
+    }
+    // Off, on, off; then everything the hub builds sets the music off.
+    EXPECT_EQ(inMenu, (std::vector<double>{0, 1, 0}));
+    ASSERT_FALSE(inHub.empty());
+    for (double volume : inHub) EXPECT_EQ(volume, 0);
+    std::vector<bool> soundState;
+    for (auto* line : run.all("setting", "key", "soundState"))
+        if (line->t > menuEntered) soundState.push_back(line->boolean("value"));
+    EXPECT_EQ(soundState, (std::vector<bool>{false, true, false}));
+    // No music is started by the hub while it is off.
+    for (auto* line : run.all("music")) EXPECT_LT(line->t, hubAt);
+    std::shared_ptr<json_t> holder;
+    json_t* button = dumpedNode(run, "hub.json", "soundButton", holder);
+    ASSERT_NE(button, nullptr);
+    std::string shown;
+    size_t index;
+    json_t* child;
+    json_array_foreach(json_object_get(button, "children"), index, child) {
+        const char* picture = json_string_value(json_object_get(child, "picture"));
+        if (json_is_true(json_object_get(child, "visible")) && picture) shown = picture;
+    }
+    EXPECT_EQ(shown, "soundOff.png");
+}
+
+TEST(FrontendHub, ButtonsDoNothingUntilArmedAndUnbuiltLevelsStayUnarmed) {
+    // Hub entered at about 9 s; a button tapped at once, then again after arming.
+    Playthrough run = Playthrough::play(std::string(kToHub) + "tap @Button_0\nwait 3\ntap @Button_0\n"
+                                                              "tap @Button_6\nwait 2\ntap @homeButton\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    double hubAt = run.timeOf("replace", "scene", "GamePlaySceneSelection");
+    ASSERT_GT(hubAt, 0);
+    EXPECT_NEAR(run.timeOf("log", "text", "btn is working"), hubAt + 3.0, kStep);
+    EXPECT_EQ(countLogs(run, "btn is working"), 7);
+    for (unsigned level = 1; level <= 7; ++level) {
+        std::string line = "Button_" + std::to_string(level - 1) + " stays unarmed: level " + std::to_string(level) +
+                           " is not in the game yet";
+        EXPECT_EQ(countLogs(run, line), app::levelHasScene(level) ? 0 : 1) << line;
+    }
+    // The early tap reached no callback.
+    double firstTouch = run.timeOf("log", "text", "touch is working out");
+    if (firstTouch >= 0) EXPECT_GT(firstTouch, hubAt + 3.0);
+    if (!app::levelHasScene(1) && !app::levelHasScene(7)) {
+        // Nothing was chosen, so home still leads back.
+        EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
+    }
+}
+
+TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
+    if (!app::levelHasScene(4) || !app::levelHasScene(6)) GTEST_SKIP() << "fruit shake or dress-up not in the game yet";
+    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap @Button_3\ntap @Button_5\nwait 3\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(countLogs(run, "touch is working"), 1);
+    double chosenAt = run.timeOf("log", "text", "touch is working");
+    auto activity = run.first("replace", "scene", std::string(app::levelInfo(4)->sceneClass));
+    ASSERT_NE(activity, nullptr);
+    EXPECT_NEAR(activity->t, chosenAt + 1.2, kStep);
+    EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(6)->sceneClass)).size(), 0u);
+}
