@@ -152,10 +152,9 @@ void Audio::open(bool silent) {
     }
     if (!m.opened) {
         // The dummy driver gives a real mixer that decodes like the device one and
-        // plays to nowhere; it must be asked for by name.
-        const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-        std::string kept = previous ? previous : "";
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        // plays to nowhere; it must be asked for by name, over SDL_AUDIODRIVER too
+        // (headless never reaches a device).
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
             Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
             m.opened = true;
@@ -163,8 +162,7 @@ void Audio::open(bool silent) {
             logLine("audio: no silent mixer either (%s); sounds are only looked up", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
-        if (previous) SDL_SetHint(SDL_HINT_AUDIODRIVER, kept.c_str());
-        else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!m.opened) Mix_Quit();
     if (m.opened) {
@@ -226,6 +224,11 @@ void Audio::stopBackgroundMusic() {
 
 const std::string& Audio::backgroundMusicPath() const { return mixer_->musicPath; }
 
+bool Audio::isBackgroundMusicPlaying() const {
+    const Mixer& m = *mixer_;
+    return !m.silent && m.music && Mix_PlayingMusic();
+}
+
 void Audio::setBackgroundMusicVolume(float volume) {
     Mixer& m = *mixer_;
     // NaN fails both tests and reads as mute.
@@ -270,6 +273,15 @@ void Audio::stopEffect(int id) {
         m.effectOnChannel[channel] = 0;
         if (Mix_Playing(int(channel))) Mix_HaltChannel(int(channel));
     }
+}
+
+bool Audio::isEffectPlaying(int id) const {
+    const Mixer& m = *mixer_;
+    if (id <= 0 || m.silent) return false;
+    for (size_t channel = 0; channel < m.effectOnChannel.size(); ++channel) {
+        if (m.effectOnChannel[channel] == id) return Mix_Playing(int(channel)) != 0;
+    }
+    return false;
 }
 
 void Audio::stopAllEffects() {

@@ -39,6 +39,9 @@ public:
     void stopBackgroundMusic();
     // What the game last started (the path as asked); "" after stop.
     const std::string& backgroundMusicPath() const;
+    // True while a track sounds on the device (paused counts); always false on the
+    // silent back end, where nothing sounds.
+    bool isBackgroundMusicPlaying() const;
     // 0.0 (mute) .. 1.0 (full); values outside are clamped. Kept across tracks.
     void setBackgroundMusicVolume(float volume);
     float backgroundMusicVolume() const;
@@ -51,6 +54,9 @@ public:
     int playEffect(std::string_view path, bool loop = false);
     // Stops the effect `id` if it is still playing; an unknown id does nothing.
     void stopEffect(int id);
+    // True while the effect sounds on the device (paused counts); always false on
+    // the silent back end.
+    bool isEffectPlaying(int id) const;
     // Stops every effect, looping ones included.
     void stopAllEffects();
     // Decodes an effect now and keeps it, so playing it later does not wait.

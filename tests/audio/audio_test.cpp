@@ -78,6 +78,18 @@ TEST_F(SilentAudio, IsSilentAndOpen) {
     EXPECT_TRUE(Audio::instance().isSilent());
 }
 
+TEST_F(SilentAudio, NeverReachesADeviceEvenWhenTheEnvironmentNamesOne) {
+    Audio::instance().close();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("played.raw").c_str(), 1);
+    Audio::instance().open(true);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_TRUE(Audio::instance().isSilent());
+    Audio::instance().playEffect("sounds/hand-shower.wav");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("played.raw")));
+}
+
 TEST_F(SilentAudio, RecordsWhatTheGameAskedForWithItsOwnPaths) {
     Audio& audio = Audio::instance();
     audio.playBackgroundMusic("sounds/bg.mp3");
@@ -178,4 +190,69 @@ TEST_F(SilentAudio, TheVolumeOutlivesAReopen) {
     Audio::instance().open(true);
     EXPECT_FLOAT_EQ(Audio::instance().backgroundMusicVolume(), 0.25f);
     EXPECT_EQ(Audio::instance().backgroundMusicPath(), "");
+}
+
+// The device back end, on SDL's "disk" driver (it plays into a file): effect ids stop
+// the right sounds, looping effects play until stopped, more effects than the first
+// channels still play, and a missing track stops the one before it.
+class DeviceAudio : public SilentAudio {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", dir.file("played.raw").c_str(), 1);
+        SilentAudio::SetUp();
+        Audio::instance().close();
+        Audio::instance().open(false);
+    }
+    void TearDown() override {
+        SilentAudio::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+};
+
+TEST_F(DeviceAudio, EffectIdsStopTheirOwnSounds) {
+    Audio& audio = Audio::instance();
+    ASSERT_FALSE(audio.isSilent());
+    int click = audio.playEffect("sounds/hand-shower.wav", true);
+    int beep = audio.playEffect("congratulation.mp3", true);
+    EXPECT_TRUE(audio.isEffectPlaying(click));
+    EXPECT_TRUE(audio.isEffectPlaying(beep));
+    audio.stopEffect(click);
+    EXPECT_FALSE(audio.isEffectPlaying(click));
+    EXPECT_TRUE(audio.isEffectPlaying(beep));
+    audio.stopEffect(click);  // again: harmless
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(beep));
+    // A missing effect has an id but no sound.
+    int missing = audio.playEffect("sounds/nowhere.mp3", true);
+    EXPECT_GT(missing, beep);
+    EXPECT_FALSE(audio.isEffectPlaying(missing));
+}
+
+TEST_F(DeviceAudio, ManyLoopingEffectsAllPlayUntilStopped) {
+    Audio& audio = Audio::instance();
+    std::vector<int> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(audio.playEffect("sounds/hand-shower.wav", true));
+    for (int id : ids) EXPECT_TRUE(audio.isEffectPlaying(id)) << id;
+    audio.stopAllEffects();
+    for (int id : ids) EXPECT_FALSE(audio.isEffectPlaying(id)) << id;
+}
+
+TEST_F(DeviceAudio, TheTrackPlaysUntilAnotherOneIsAskedFor) {
+    Audio& audio = Audio::instance();
+    audio.playBackgroundMusic("sounds/bg.mp3");
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("sounds/bg.mp3");  // the same track again: still on
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseAll();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());  // held, not stopped
+    audio.resumeAll();
+    audio.playBackgroundMusic("sounds/missing-bg.mp3");
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.backgroundMusicPath(), "sounds/missing-bg.mp3");
+    audio.playBackgroundMusic("sounds/bg.mp3");
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.backgroundMusicPath(), "");
 }
