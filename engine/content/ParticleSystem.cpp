@@ -275,6 +275,12 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
+// The update timer would keep a system taken out without cleanup alive for good.
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
 void ParticleSystem::emitOne() {
     const ParticleConfig& c = config_;
     // Draw every random number in a fixed order, so replays match whatever the values.

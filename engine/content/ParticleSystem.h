@@ -94,6 +94,7 @@ public:
     // the system runs; tests call it directly).
     void update(float dt) override;
     void onEnter() override;
+    void onExit() override;
     void draw(DrawList& list, const Affine& world, uint8_t opacity) override;
 
     // One live particle, positions in the parent's space (tests).

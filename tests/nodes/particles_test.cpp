@@ -77,9 +77,14 @@ TEST_F(Particles, TheStageStepsASystemOnlyWhileItRuns) {
     scene->addChild(system);
     steps(6);
     EXPECT_EQ(system->particleCount(), 6);
-    system->removeFromParent();
+    system->removeFromParent(false);
     steps(6);
     EXPECT_EQ(system->particleCount(), 6);
+    EXPECT_EQ(system->referenceCount(), 1);  // nothing but this test holds it now
+    scene->addChild(system);
+    steps(2);
+    EXPECT_EQ(system->particleCount(), 8);
+    system->removeFromParent();
     system->release();
 }
 
