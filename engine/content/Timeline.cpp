@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/content/Texture.h"
 #include "engine/scene/ButtonWidget.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -162,17 +163,40 @@ void Timeline::startWithTarget(Node* target) {
         TrackState& state = tracks_[i];
         state.node = target ? target->findDescendant(data_->tracks[i].node) : nullptr;
         state.sprite = dynamic_cast<Sprite*>(state.node.get());
+        state.button = dynamic_cast<ButtonWidget*>(state.node.get());
         state.segment = kUnapplied;
     }
+    loadPictures();
     // What was asked before the timeline had a root shows now.
     if (request_ == Request::Range) applyActive(currentFrame());
     else if (request_ == Request::Frame) writeSpanningTracks();
+}
+
+void Timeline::loadPictures() {
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        const TimelineTrack& track = data_->tracks[i];
+        TrackState& state = tracks_[i];
+        if (track.property != TrackProperty::Picture || !state.sprite || !state.pictures.empty()) continue;
+        state.pictures.reserve(track.keys.size());
+        for (const TimelineKey& key : track.keys) {
+            KeyPicture picture;
+            if (SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName(key.picture)) {
+                picture.frame = frame;
+                picture.texture = frame->texture();
+            } else {
+                picture.texture = TextureCache::instance().addImage(key.picture);  // placeholder when missing
+            }
+            state.pictures.push_back(std::move(picture));
+        }
+    }
 }
 
 void Timeline::stop() {
     for (TrackState& state : tracks_) {
         state.node = nullptr;
         state.sprite = nullptr;
+        state.button = nullptr;
+        state.pictures.clear();
     }
     Action::stop();
 }
@@ -246,10 +270,17 @@ void Timeline::applyTrack(size_t index, double frame, bool force) {
             node->setOpacity(uint8_t(std::clamp(std::lround(value.x), 0L, 255L)));
             break;
         case TrackProperty::Visible: node->setVisible(value.x != 0); break;
-        case TrackProperty::Picture:
-            if (auto* button = dynamic_cast<ButtonWidget*>(node)) button->setNormalPicture(from.picture);
-            else if (state.sprite) state.sprite->setPicture(from.picture);
+        case TrackProperty::Picture: {
+            if (state.button) {
+                state.button->setNormalPicture(from.picture);
+                break;
+            }
+            if (!state.sprite || state.pictures.empty()) break;
+            const KeyPicture& picture = state.pictures[size_t(std::max(segment, 0))];
+            if (picture.frame) state.sprite->setSpriteFrame(picture.frame.get(), from.picture);
+            else state.sprite->setTexture(picture.texture.get(), from.picture);
             break;
+        }
     }
 }
 

@@ -26,8 +26,11 @@
 
 namespace engine {
 
+class ButtonWidget;
 class Node;
 class Sprite;
+class SpriteFrame;
+class Texture;
 
 enum class TrackProperty : uint8_t { Position, Scale, Rotation, Opacity, Visible, Picture };
 
@@ -114,11 +117,19 @@ public:
     void stop() override;
 
 private:
+    // A picture key's texture, loaded when the timeline first runs so that showing it
+    // later is a pointer swap (no file lookup, no cache search while playing).
+    struct KeyPicture {
+        RefPtr<Texture> texture;
+        RefPtr<SpriteFrame> frame;
+    };
     struct TrackState {
-        RefPtr<Node> node;         // resolved at attach; retained so a removed node is safe
-        Sprite* sprite = nullptr;  // the same node when it shows pictures
-        int segment = kUnapplied;  // key segment last written
-        bool active = false;       // changes inside the playing range
+        RefPtr<Node> node;                // resolved at attach; retained so a removed node is safe
+        Sprite* sprite = nullptr;         // the same node when it shows pictures
+        ButtonWidget* button = nullptr;   // the same node when it is a button
+        std::vector<KeyPicture> pictures;  // per key, picture tracks only
+        int segment = kUnapplied;         // key segment last written
+        bool active = false;              // changes inside the playing range
     };
     static constexpr int kUnapplied = -2;
     enum class Request : uint8_t { None, Range, Frame };
@@ -130,6 +141,7 @@ private:
     void applyActive(double frame);
     void applyTrack(size_t index, double frame, bool force);
     void endOfPass();
+    void loadPictures();
 
     std::shared_ptr<const TimelineData> data_;
     std::vector<TrackState> tracks_;  // one per data track, sized once
