@@ -274,15 +274,31 @@ engine::Vec2 ActivityScene::layerPoint(const engine::Touch* touch) const {
 
 bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (!isSceneTouchEnable()) return false;
+    // One finger plays at a time: a second finger put down meanwhile is not claimed,
+    // so it can neither drag the held item nor drop it.
+    if (activeFinger_ >= 0) return false;
     engine::Vec2 point = layerPoint(touch);
     followWithEyes(point);
     if (hits(backButton, point)) leaveBack();
     if (hits(nextButton, point)) leaveNext();
-    return touchBeganOnSet(point);
+    bool claimed = touchBeganOnSet(point);
+    if (claimed) activeFinger_ = touch->id;
+    return claimed;
 }
 
-void ActivityScene::onTouchMoved(engine::Touch* touch) { touchMovedOnSet(layerPoint(touch)); }
-void ActivityScene::onTouchEnded(engine::Touch* touch) { touchEndedOnSet(layerPoint(touch)); }
+void ActivityScene::onTouchMoved(engine::Touch* touch) {
+    if (touch->id != activeFinger_) return;
+    // A finger held still is not a move: it neither drags nor scrubs.
+    if (touch->location == touch->previousLocation) return;
+    touchMovedOnSet(layerPoint(touch));
+}
+
+void ActivityScene::onTouchEnded(engine::Touch* touch) {
+    if (touch->id != activeFinger_) return;
+    activeFinger_ = -1;
+    touchEndedOnSet(layerPoint(touch));
+}
+
 void ActivityScene::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
 
 void ActivityScene::addEyeLens(engine::Node* princess) {

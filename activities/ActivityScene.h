@@ -201,7 +201,8 @@ private:
     const ActivityFrame& frame_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made in the setup, added at entry
     std::vector<int> ownLoops_;     // audio ids of the loops this scene started
-    bool leaving_ = false;          // the scene has begun to leave
+    bool leaving_ = false;
+    int activeFinger_ = -1;         // the finger whose touch the scene claimed; -1: none          // the scene has begun to leave
     bool captureIsForSnapshot_ = false;
     bool toldMissingBack_ = false, toldMissingNext_ = false;
 };
