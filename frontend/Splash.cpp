@@ -14,8 +14,8 @@
 #include "engine/store/Settings.h"
 #include "frontend/MainMenu.h"
 
-#if __has_include("services/Promotion.h")
-#include "services/Promotion.h"
+#if __has_include("bridge/Promotion.h")
+#include "bridge/Promotion.h"
 #define LAGOONETTE_HAS_PROMOTION 1
 #endif
 
@@ -25,7 +25,7 @@ namespace {
 // only starts them and never waits for them.
 void startPromotionDownload() {
 #ifdef LAGOONETTE_HAS_PROMOTION
-    Promotion::getInstance()->callForLinks();
+    Promotion::instance()->callForLinks();
 #endif
 }
 

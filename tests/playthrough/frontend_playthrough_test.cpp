@@ -268,7 +268,9 @@ TEST(FrontendHub, ButtonsDoNothingUntilArmedAndUnbuiltLevelsStayUnarmed) {
     }
     // The early tap reached no callback.
     double firstTouch = run.timeOf("log", "text", "touch is working out");
-    if (firstTouch >= 0) EXPECT_GT(firstTouch, hubAt + 3.0);
+    if (firstTouch >= 0) {
+        EXPECT_GT(firstTouch, hubAt + 3.0);
+    }
     if (!app::levelHasScene(1) && !app::levelHasScene(7)) {
         // Nothing was chosen, so home still leads back.
         EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
