@@ -49,6 +49,11 @@ bool GridWave::init() {
     return true;
 }
 
+void GridWave::setContentSize(Size size) {
+    Node::setContentSize(size);
+    latticeDirty_ = true;
+}
+
 void GridWave::setWave(GridSize grid, int waves, float amplitude) {
     grid.columns = std::clamp(grid.columns, 1, kLargestGrid);
     grid.rows = std::clamp(grid.rows, 1, kLargestGrid);

@@ -35,6 +35,8 @@ public:
 
     const char* className() const override { return "GridWave"; }
     bool init() override;
+    // The lattice spans the content size (the design area unless set).
+    void setContentSize(Size size) override;
 
     // The wave shape; columns and rows are clamped to 1..200, waves to 0 or more.
     void setWave(GridSize grid, int waves, float amplitude);

@@ -54,6 +54,9 @@ TEST_F(GridWaves, BetweenLatticePointsTheHeightIsBilinear) {
     EXPECT_NEAR(grid->heightAt({36, 24}), (a + b + c + d) / 4, 1e-4);
     // Beyond the grid the edge holds.
     EXPECT_NEAR(grid->heightAt({-50, 0}), grid->heightAt({0, 0}), 1e-4);
+    // A smaller grid node: the same 40 x 40 tiles over 480 x 320, lattice at 12 x 8.
+    grid->setContentSize({480, 320});
+    EXPECT_NEAR(grid->heightAt({12, 8}), 10 * std::sin(kTwoPi * 0.2f + 0.2f), 1e-4);
 }
 
 TEST_F(GridWaves, PerspectiveLiftsPointsAwayFromTheCentre) {
