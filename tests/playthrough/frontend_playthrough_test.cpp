@@ -138,8 +138,19 @@ TEST(FrontendLaunch, StartsWithTheLaunchValuesWhateverThePreviousLaunchLeft) {
         auto settings = run.settings();
         ASSERT_NE(settings, nullptr);
         for (const auto& key : app::keys::table) {
-            if (key.resetBy != app::keys::ResetBy::NotReset) {
+            if (key.resetBy == app::keys::ResetBy::Policy) {
                 expectStartValue(settings.get(), key);
+            } else if (key.resetBy == app::keys::ResetBy::Splash) {
+                // The promotion download may write these afterwards: the splash's
+                // own write is the launch value.
+                const TraceLine* write = nullptr;
+                for (const TraceLine* line : run.all("setting", "key", std::string(key.name)))
+                    if (!write && line->t >= run.timeOf("replace", "scene", "Splash")) write = line;
+                ASSERT_NE(write, nullptr) << key.name;
+                json_t* holder = json_object();
+                json_object_set(holder, std::string(key.name).c_str(), json_object_get(write->fields.get(), "value"));
+                expectStartValue(holder, key);
+                json_decref(holder);
             } else if (c.keepsNotReset) {
                 EXPECT_TRUE(json_is_true(json_object_get(settings.get(), std::string(key.name).c_str()))) << key.name;
             }
@@ -252,10 +263,34 @@ TEST(FrontendSound, TheButtonMutesAndUnmutesAndNewScenesRespectIt) {
     EXPECT_EQ(shown, "soundOff.png");
 }
 
-TEST(FrontendHub, ButtonsDoNothingUntilArmedAndUnbuiltLevelsStayUnarmed) {
-    // Hub entered at about 9 s; a button tapped at once, then again after arming.
-    Playthrough run = Playthrough::play(std::string(kToHub) + "tap @Button_0\nwait 3\ntap @Button_0\n"
-                                                              "tap @Button_6\nwait 2\ntap @homeButton\nwait 1\n");
+// The first level whose activity is in the game, or 0.
+unsigned firstPlayableLevel() {
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level)
+        if (app::levelHasScene(level)) return level;
+    return 0;
+}
+unsigned firstUnplayableLevel() {
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level)
+        if (!app::levelHasScene(level)) return level;
+    return 0;
+}
+std::string buttonOf(unsigned level) { return "@Button_" + std::to_string(level - 1); }
+
+TEST(FrontendHub, ButtonsDoNothingBeforeTheyAreArmed) {
+    std::string script = kToHub;
+    for (unsigned level = 1; level <= 7; ++level) script += "tap " + buttonOf(level) + "\n";
+    script += "wait 1\ntap @homeButton\nwait 1\n";
+    Playthrough run = Playthrough::play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(countLogs(run, "touch is working out"), 0);
+    // Nothing was chosen, so home still leads back.
+    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
+    for (unsigned level = 1; level <= 7; ++level)
+        EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(level)->sceneClass)).size(), 0u);
+}
+
+TEST(FrontendHub, ArmsEveryButtonThreeSecondsAfterEntryExceptUnbuiltLevels) {
+    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3\n");
     ASSERT_EQ(run.status, 0) << run.output;
     double hubAt = run.timeOf("replace", "scene", "GamePlaySceneSelection");
     ASSERT_GT(hubAt, 0);
@@ -266,25 +301,46 @@ TEST(FrontendHub, ButtonsDoNothingUntilArmedAndUnbuiltLevelsStayUnarmed) {
                            " is not in the game yet";
         EXPECT_EQ(countLogs(run, line), app::levelHasScene(level) ? 0 : 1) << line;
     }
-    // The early tap reached no callback.
-    double firstTouch = run.timeOf("log", "text", "touch is working out");
-    if (firstTouch >= 0) {
-        EXPECT_GT(firstTouch, hubAt + 3.0);
-    }
-    if (!app::levelHasScene(1) && !app::levelHasScene(7)) {
-        // Nothing was chosen, so home still leads back.
-        EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
-    }
+}
+
+TEST(FrontendHub, AnUnarmedButtonNeverFreezesTheHub) {
+    unsigned level = firstUnplayableLevel();
+    if (!level) GTEST_SKIP() << "every activity is in the game";
+    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap " + buttonOf(level) +
+                                        "\nwait 1.5\ntap @homeButton\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(countLogs(run, "touch is working out"), 0);
+    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
 }
 
 TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
-    if (!app::levelHasScene(4) || !app::levelHasScene(6)) GTEST_SKIP() << "fruit shake or dress-up not in the game yet";
-    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap @Button_3\ntap @Button_5\nwait 3\n");
+    unsigned level = firstPlayableLevel();
+    if (!level) GTEST_SKIP() << "no activity in the game yet";
+    unsigned other = level == 7 ? 1 : level + 1;
+    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap " + buttonOf(level) + "\ntap " +
+                                        buttonOf(other) + "\ntap @homeButton\nwait 0.5\ndump chosen.json\nwait 1.5\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(countLogs(run, "touch is working"), 1);
     double chosenAt = run.timeOf("log", "text", "touch is working");
-    auto activity = run.first("replace", "scene", std::string(app::levelInfo(4)->sceneClass));
-    ASSERT_NE(activity, nullptr);
+    const TraceLine* activity = run.first("replace", "scene", std::string(app::levelInfo(level)->sceneClass));
+    ASSERT_NE(activity, nullptr) << run.traceText;
     EXPECT_NEAR(activity->t, chosenAt + 1.2, kStep);
-    EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(6)->sceneClass)).size(), 0u);
+    EXPECT_NEAR(activity->num("fade"), 0.4, 1e-9);
+    EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(other)->sceneClass)).size(), 0u);
+    // Home after a choice does nothing.
+    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 1u);
+    // Only the chosen vehicle shows, and the sparkle sits on the chosen button.
+    for (unsigned car = 1; car <= 7; ++car) {
+        std::shared_ptr<json_t> holder;
+        json_t* node = dumpedNode(run, "chosen.json", "car" + std::to_string(car), holder);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(json_is_true(json_object_get(node, "visible")), car == level) << car;
+    }
+    std::shared_ptr<json_t> a, b;
+    json_t* sparkle = dumpedNode(run, "chosen.json", "choiceSparkle", a);
+    json_t* button = dumpedNode(run, "chosen.json", "Button_" + std::to_string(level - 1), b);
+    ASSERT_TRUE(sparkle && button);
+    std::vector<double> at = box(sparkle), target = box(button);
+    EXPECT_NEAR(at[0] + at[2] / 2, target[0] + target[2] / 2, 1.0);
+    EXPECT_NEAR(at[1] + at[3] / 2, target[1] + target[3] / 2, 1.0);
 }
