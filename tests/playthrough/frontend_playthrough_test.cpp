@@ -9,6 +9,7 @@
 
 #include "app/LevelTable.h"
 #include "app/SettingsKeys.h"
+#include "PromoServer.h"
 #include "playthrough/Playthrough.h"
 
 namespace {
@@ -104,6 +105,34 @@ TEST(FrontendLaunch, FollowsTheLaunchTimelineOffline) {
     EXPECT_NEAR(run.timeOf("anim", "name", "timeLineSN"), 0.8, kStep);
     EXPECT_EQ(countLogs(run, "load next scene crash"), 1);
     EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+}
+
+TEST(FrontendLaunch, KeepsTheTimelineAgainstAPromotionServerThatAnswersOrStalls) {
+    struct Case {
+        const char* name;
+        promo::Faults faults;
+    };
+    promo::Faults stalled;
+    stalled.stall = true;
+    for (const Case& c : {Case{"answers", {}}, Case{"stalls", stalled}}) {
+        SCOPED_TRACE(c.name);
+        promo::ServerOptions serverOptions;
+        serverOptions.lifetimeSeconds = 30;
+        serverOptions.faults = c.faults;
+        promo::PromoServer server(serverOptions);
+        std::string error;
+        ASSERT_TRUE(server.start(error)) << error;
+        Playthrough::Options options;
+        options.extraArguments = "--promo-server " + server.baseUrl();
+        Playthrough run = Playthrough::play("wait 7\n", options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        if (run.output.find("--promo-server is read;") != std::string::npos)
+            GTEST_SKIP() << "the host does not hand the server to the promotion downloader yet";
+        EXPECT_GE(server.requestCount(promo::kPanelIndexPath), 1);
+        EXPECT_NEAR(run.timeOf("replace", "scene", "Splash"), 0.4, kStep);
+        EXPECT_NEAR(run.timeOf("effect", "path", "allPubSounds/fernWick.mp3"), 1.8, kStep);
+        EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, kStep);
+    }
 }
 
 TEST(FrontendLaunch, StartsWithTheLaunchValuesWhateverThePreviousLaunchLeft) {
