@@ -151,7 +151,7 @@ void Timeline::writeSpanningTracks() {
     for (size_t i = 0; i < tracks_.size(); ++i) {
         const TimelineTrack& track = data_->tracks[i];
         double frame = currentFrame();
-        if (track.keys.front().frame <= frame && frame <= track.keys.back().frame) applyTrack(i, frame, true);
+        if (!track.keys.empty() && track.keys.front().frame <= frame && frame <= track.keys.back().frame) applyTrack(i, frame, true);
     }
 }
 
@@ -249,6 +249,7 @@ void Timeline::applyTrack(size_t index, double frame, bool force) {
     Node* node = state.node.get();
     if (!node) return;
     const TimelineTrack& track = data_->tracks[index];
+    if (track.keys.empty()) return;  // the loader never makes one; hand-made data might
     int segment = segmentAt(track, frame);
     bool tweening = tweens(track, segment);
     if (!force && segment == state.segment && !tweening) return;

@@ -46,7 +46,7 @@ struct TimelineKey {
 struct TimelineTrack {
     std::string node;  // first node of that name under the root, depth first
     TrackProperty property = TrackProperty::Position;
-    std::vector<TimelineKey> keys;  // never empty; sorted by frame, one key per frame
+    std::vector<TimelineKey> keys;  // sorted by frame, one key per frame; never empty from a file
 };
 
 struct TimelineAnimation {
