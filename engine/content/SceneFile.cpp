@@ -73,7 +73,7 @@ public:
     // nullptr when the text is not a scene file at all (then `broken` says why).
     std::shared_ptr<SceneDocument> parse(std::string_view text, std::string& broken) {
         json_error_t error;
-        JsonPtr json(json_loadb(text.data(), text.size(), JSON_REJECT_DUPLICATES, &error));
+        JsonPtr json(json_loadb(text.data(), text.size(), 0, &error));
         if (!json) {
             broken = "line " + std::to_string(error.line) + ": " + error.text;
             return nullptr;

@@ -114,12 +114,20 @@ void ButtonWidget::showLook() {
     const Picture* want = &normal_;
     dimmed_ = false;
     if (!enabled_) {
-        if (!disabled_.empty()) want = &disabled_;
-        else dimmed_ = true, dimFactor_ = kDisabledDim;
+        if (!disabled_.empty()) {
+            want = &disabled_;
+        } else {
+            dimmed_ = true;
+            dimFactor_ = kDisabledDim;
+        }
     } else if (highlighted_) {
         // A pressed picture that is the normal one gives no feedback by itself.
-        if (!pressed_.empty() && pressed_.name != normal_.name) want = &pressed_;
-        else dimmed_ = true, dimFactor_ = kPressedDim;
+        if (!pressed_.empty() && pressed_.name != normal_.name) {
+            want = &pressed_;
+        } else {
+            dimmed_ = true;
+            dimFactor_ = kPressedDim;
+        }
     }
     if (want == shown_) return;
     shown_ = want;
