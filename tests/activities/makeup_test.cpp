@@ -1,0 +1,149 @@
+// Hair colouring played as a child would: six rollers onto the head, the shower, the
+// dryer and the brush, then the popup ten seconds later; and the edge cases.
+#include <gtest/gtest.h>
+
+#include "activities/ActivityTest.h"
+#include "activities/GamePlaySceneMakeUp.h"
+#include "app/LevelTable.h"
+#include "services/Animations.h"
+
+namespace {
+
+class MakeUpTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        start(GamePlaySceneMakeUp::createScene());
+        seconds(3.0);
+    }
+    // Each roller onto the head, waiting for the next to slide in.
+    void setRollers() {
+        for (int i = 1; i <= 6; ++i) {
+            drag(at("freeRoller" + std::to_string(i)), at("head"));
+            seconds(3.0);
+        }
+    }
+    void rinse() {
+        drag(at("showerPicture"), at("head"));
+        seconds(6.0);
+    }
+    void dry() {
+        tap(at("dryer"));
+        seconds(13.0);
+    }
+};
+
+TEST_F(MakeUpTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopupTenSecondsAfterTheBrush) {
+    setRollers();
+    for (const char* roll : {"roll1", "roll2", "roll3", "roll4", "roll5", "roll6"}) {
+        EXPECT_TRUE(node(roll)->isVisible()) << roll;
+    }
+    rinse();
+    dry();
+    tap(at("brush"));
+    seconds(9.5);
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u);
+    EXPECT_EQ(node("backButton")->scale(), 1.0f);
+    seconds(1.0);
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u);
+    EXPECT_EQ(node("backButton")->scale(), 0.0f);
+    EXPECT_EQ(node("nextButton")->scale(), 0.0f);
+
+    std::vector<std::string> expected{
+        "sounds/hair-colouring/speaking/start.mp3",
+        "sounds/hair-colouring/speaking/rollers-apply.mp3",
+        "sounds/expressions/1.mp3",
+        "sounds/hair-colouring/speaking/at-last.mp3",
+        "sounds/expressions/3.mp3",
+        "sounds/hair-colouring/speaking/when-dryer-use.mp3",
+        "sounds/expressions/2.mp3",
+        "sounds/hair-colouring/speaking/when-colour-done.mp3",
+        "sounds/hair-colouring/speaking/at-last.mp3",
+        "congratulation.mp3",
+    };
+    EXPECT_EQ(speech(), expected);
+    // The new colour is through; the hair is dry.
+    for (const char* colour : {"color1", "color1_0", "color2", "color3", "color4"}) {
+        EXPECT_EQ(node(colour)->opacity(), 255) << colour;
+    }
+    EXPECT_EQ(node("waterDrops")->opacity(), 0);
+    EXPECT_TRUE(field("missing", "path").empty());
+}
+
+TEST_F(MakeUpTest, OnlyRollerOneAnswersAtTheStart) {
+    engine::Vec2 dryerAt = node("dryer")->position();
+    for (const char* tool : {"freeRoller2", "showerPicture", "dryer", "brush"}) tap(at(tool));
+    EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
+    EXPECT_EQ(node("dryer")->position(), dryerAt);
+    tap(at("freeRoller1"));
+    EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 1u);
+}
+
+TEST_F(MakeUpTest, ARollerLetGoShortOfTheHeadGoesHomeAndCanBeTakenAgain) {
+    drag(at("freeRoller1"), {200, 500}, 5);
+    EXPECT_EQ(node("freeRoller1")->position(), GamePlaySceneMakeUp::rollerRows[0].home);
+    EXPECT_FALSE(node("pointingHand")->isVisible());
+    EXPECT_FALSE(node("roll1")->isVisible());
+    drag(at("freeRoller1"), at("head"));
+    seconds(2.0);
+    EXPECT_TRUE(node("roll1")->isVisible());
+}
+
+TEST_F(MakeUpTest, ARollerWhoseEdgeTouchesTheHeadIsAccepted) {
+    engine::Rect headBox = node("head")->worldBoundingBox();
+    float halfWidth = node("freeRoller1")->worldBoundingBox().size.width / 2;
+    // The roller hangs centred under the finger; `gap` is between its right edge and
+    // the head's left edge when the finger stops.
+    struct Case {
+        float gap;
+        bool accepted;
+    };
+    for (Case c : {Case{2.0f, false}, Case{0.0f, true}}) {
+        SCOPED_TRACE(c.gap);
+        engine::Vec2 stop{headBox.minX() - halfWidth - c.gap, headBox.midY()};
+        drag(at("freeRoller1"), stop, 10);
+        seconds(2.0);
+        EXPECT_EQ(node("roll1")->isVisible(), c.accepted);
+    }
+}
+
+TEST_F(MakeUpTest, TheDryerAndTheBrushAnswerOneTapOnly) {
+    setRollers();
+    rinse();
+    tap(at("dryer"));
+    tap(at("dryerInUse"));
+    tap(at("dryer"));
+    seconds(13.0);
+    EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/dryer.mp3"), 1u);
+    EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/speaking/when-dryer-use.mp3"), 1u);
+}
+
+TEST_F(MakeUpTest, BackStillWorksDuringTheTenSecondsBeforeThePopup) {
+    setRollers();
+    rinse();
+    dry();
+    tap(at("brush"));
+    seconds(5.0);
+    tap(at("backButton"));
+    seconds(1.0);
+    EXPECT_EQ(runningClass(), "GamePlaySceneRenovation");
+}
+
+TEST_F(MakeUpTest, ATouchWithTheGateClosedDoesNothing) {
+    Animations::disableSceneTouch();
+    drag(at("freeRoller1"), at("head"));
+    seconds(2.0);
+    EXPECT_FALSE(node("roll1")->isVisible());
+}
+
+TEST_F(MakeUpTest, NextTowardALevelNotInTheGameIsNotArmedAndSaysSoOnce) {
+    if (app::levelHasScene(3)) GTEST_SKIP() << "the spa is in the game";
+    tap(at("nextButton"));
+    tap(at("nextButton"));
+    seconds(1.0);
+    EXPECT_EQ(runningClass(), "GamePlaySceneMakeUp");
+    EXPECT_TRUE(Animations::isSceneTouchEnable());
+    EXPECT_EQ(count("log", "text", "GamePlaySceneMakeUp: level 3 is not in the game yet"), 1u);
+}
+
+}  // namespace
