@@ -60,6 +60,9 @@ struct SceneDocument {
     std::shared_ptr<const TimelineData> timeline;
 };
 
+// What reading a file found wrong, as logged (without the "scene file F: " prefix).
+using Problems = std::vector<std::string>;
+
 struct JsonDeleter {
     void operator()(json_t* json) const { json_decref(json); }
 };
@@ -68,7 +71,7 @@ using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
 // Reads one document, logging each problem as "scene file F: ..." and going on.
 class Parser {
 public:
-    explicit Parser(std::string_view file) : file_(file) {}
+    Parser(std::string_view file, Problems& problems) : file_(file), problems_(problems) {}
 
     // nullptr when the text is not a scene file at all (then `broken` says why).
     std::shared_ptr<SceneDocument> parse(std::string_view text, std::string& broken) {
@@ -118,6 +121,7 @@ private:
         vsnprintf(text, sizeof text, format, args);
         va_end(args);
         logLine("scene file %s: %s", file_.c_str(), text);
+        problems_.push_back(text);
     }
 
     static bool readNumber(json_t* json, float& out) {
@@ -429,6 +433,7 @@ private:
     }
 
     std::string file_;
+    Problems& problems_;
 };
 
 // --- the cache of parsed files -------------------------------------------------------
@@ -437,6 +442,7 @@ struct CacheEntry {
     long long modified = 0;  // nanoseconds
     long long bytes = 0;
     std::shared_ptr<const SceneDocument> document;  // nullptr: the file is broken
+    Problems problems;                              // the reason it is broken, or what was skipped
 };
 
 std::map<std::string, CacheEntry>& cache() {
@@ -445,16 +451,14 @@ std::map<std::string, CacheEntry>& cache() {
 }
 
 // The parsed document of `file`, or nullptr (reported) when it is missing or broken.
-std::shared_ptr<const SceneDocument> loadDocument(std::string_view file) {
+// `problems`, when given, receives what reading the file found wrong.
+std::shared_ptr<const SceneDocument> loadDocument(std::string_view file, Problems* problems = nullptr) {
     FileLookup& lookup = FileLookup::instance();
     std::string path = lookup.fullPath(file);
-    if (path.empty()) {
-        lookup.reportMissing(file);
-        return nullptr;
-    }
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    if (path.empty() || stat(path.c_str(), &info) != 0) {
         lookup.reportMissing(file);
+        if (problems) *problems = {"missing"};
         return nullptr;
     }
     long long modified = (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
@@ -464,20 +468,24 @@ std::shared_ptr<const SceneDocument> loadDocument(std::string_view file) {
     auto found = entries.find(key);
     if (found != entries.end() && found->second.modified == modified && found->second.bytes == info.st_size) {
         if (!found->second.document) lookup.reportMissing(file);
+        if (problems) *problems = found->second.problems;
         return found->second.document;
     }
-    CacheEntry entry{modified, (long long)info.st_size, nullptr};
+    CacheEntry entry{modified, (long long)info.st_size, nullptr, {}};
     std::string text;
     std::string broken;
     if (!lookup.readFile(path, text)) broken = "cannot be read";
-    else entry.document = Parser(file).parse(text, broken);
+    else entry.document = Parser(file, entry.problems).parse(text, broken);
     if (!entry.document) {
         logLine("scene file %.*s is broken (%s); an empty node stands in", int(file.size()), file.data(),
                 broken.c_str());
         lookup.reportMissing(file);
+        entry.problems = {"broken: " + broken};
     }
-    entries[key] = entry;
-    return entry.document;
+    if (problems) *problems = entry.problems;
+    std::shared_ptr<const SceneDocument> document = entry.document;
+    entries[key] = std::move(entry);
+    return document;
 }
 
 // --- building nodes ---------------------------------------------------------------
@@ -558,7 +566,11 @@ Timeline* SceneFile::createTimeline(std::string_view file) {
     return Timeline::create(document->timeline);
 }
 
-bool SceneFile::isLoadable(std::string_view file) { return loadDocument(file) != nullptr; }
+std::vector<std::string> SceneFile::problems(std::string_view file) {
+    Problems found;
+    loadDocument(file, &found);
+    return found;
+}
 
 void SceneFile::clearCache() { cache().clear(); }
 

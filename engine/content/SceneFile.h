@@ -10,7 +10,9 @@
 // line naming the file and the problem, and the rest of the file loads.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/content/Timeline.h"
 #include "engine/scene/Node.h"
@@ -25,8 +27,10 @@ public:
     // tree's root (`root->runAction(timeline)`), then play its animations by name.
     // Never nullptr; a file that is missing or has no timeline gives an empty one.
     static Timeline* createTimeline(std::string_view file);
-    // True when the file exists and parses (a missing one is reported as for createNode).
-    static bool isLoadable(std::string_view file);
+    // What reading the file found wrong, one entry per logged problem: empty for a
+    // clean file, {"missing"} when there is no such file, {"broken: <why>"} when it is
+    // not a scene file at all (asset checks; a missing file is reported as for createNode).
+    static std::vector<std::string> problems(std::string_view file);
     // Forgets every parsed file (tests).
     static void clearCache();
 };

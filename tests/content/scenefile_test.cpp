@@ -282,3 +282,19 @@ TEST_F(SceneFiles, ChangedFileIsReadAgain) {
     writeScene("v.csb", R"({"name": "second", "kind": "node"})");
     EXPECT_EQ(SceneFile::createNode("v.csb")->name(), "second");
 }
+
+TEST_F(SceneFiles, ProblemsListWhatReadingFound) {
+    writeScene("clean.csb", R"({"name": "root", "kind": "node"})");
+    writeScene("odd.csb", R"({"name": "root", "kind": "node", "children": [{"name": "x", "kind": "wat"}]})");
+    write("bad.csb", "{");
+    EXPECT_TRUE(SceneFile::problems("clean.csb").empty());
+    auto odd = SceneFile::problems("odd.csb");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_NE(odd[0].find("unknown kind 'wat'"), std::string::npos) << odd[0];
+    EXPECT_EQ(SceneFile::problems("odd.csb"), odd);  // the same again from the parsed copy
+    ASSERT_EQ(SceneFile::problems("bad.csb").size(), 1u);
+    EXPECT_EQ(SceneFile::problems("bad.csb")[0].rfind("broken: line 1", 0), 0u) << SceneFile::problems("bad.csb")[0];
+    EXPECT_EQ(SceneFile::problems("gone.csb"), (std::vector<std::string>{"missing"}));
+    // Asking again logs nothing new.
+    EXPECT_EQ(traceLines({"\"log\"", "odd.csb"}).size(), 1u);
+}
