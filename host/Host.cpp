@@ -9,22 +9,29 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "bridge/NDKHelper.h"
+#include "bridge/Promotion.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/JavaChannel.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
+#include "host/DesktopJavaHost.h"
 #include "host/ScriptPlayer.h"
 
 #ifndef LAGOONETTE_DEFAULT_DATA
@@ -123,12 +130,19 @@ public:
     void draw() {
         renderer_->drawStage();
     }
+    // What the desktop Java stand-in shows over the game (the banner strip). Drawn after
+    // screen captures: on the device the banner is not part of the game's surface.
+    std::function<void(SDL_Renderer*)> overlay;
+    void drawOverlay() {
+        if (overlay) overlay(sdlRenderer_.get());
+    }
     void present() { SDL_RenderPresent(sdlRenderer_.get()); }
 
     // Draws the current frame and writes it as PNG (window pixel size).
     bool shot(const std::string& path) {
         if (!isOpen() && !open(false)) return false;
         draw();
+        drawOverlay();
         SDL_Surface* pixels = renderer_->readPixels();
         if (!pixels) return false;
         std::string temp = path + ".part";
@@ -155,10 +169,20 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
-void announceLaterMachinery(const Options& options) {
-    if (!options.promoServer.empty())
-        engine::logLine("host: --promo-server is read; promotion downloads come with the promotion work");
-    if (options.openLinks) engine::logLine("host: --open-links is read; links are only traced for now");
+// The message bridge takes what Java sends; the promotion server address, link
+// hand-off and the Java side (the desktop stand-in, or nothing) come from the flags.
+DesktopJavaHost* connectPlatform(const Options& options) {
+    bridge::NDKHelper::connectToJavaChannel();
+    if (!options.promoServer.empty()) Promotion::setServerAddress(options.promoServer);
+    engine::OpenUrl::setHandOff(options.openLinks);
+    if (!options.javaHostDesktop) {
+        engine::JavaChannel::install(nullptr);
+        return nullptr;
+    }
+    auto standIn = std::make_unique<DesktopJavaHost>();
+    DesktopJavaHost* javaHost = standIn.get();
+    engine::JavaChannel::install(std::move(standIn));
+    return javaHost;
 }
 
 // Window input: the mouse is the finger f0, Escape and Backspace are the back key.
@@ -253,7 +277,8 @@ int runHost(const Options& options) {
     std::filesystem::create_directories(options.dataDir, ignored);
     lookup.setWritableFolder(std::filesystem::absolute(options.dataDir, ignored).string());
     engine::Settings::instance().open(options.dataDir);
-    announceLaterMachinery(options);
+    if (DesktopJavaHost* javaHost = connectPlatform(options))
+        display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         engine::logLine("host: SDL does not start (%s)", SDL_GetError());
@@ -325,6 +350,7 @@ int runHost(const Options& options) {
         if (windowed) {
             display.draw();
             engine::ScreenCapture::fulfil(display.renderer());
+            display.drawOverlay();
             display.present();
         } else if (engine::ScreenCapture::pending()) {
             engine::ScreenCapture::fulfil(display.drawOffscreen());
@@ -334,6 +360,12 @@ int runHost(const Options& options) {
     engine::traceEvent("exit").integer("status", status);
     engine::Settings::instance().flush();
     stage.reset();
+    // The promotion downloads, the HTTP client and the Java side end with the stage.
+    Promotion::destroyInstance();
+    engine::net::HttpClient::shared().shutdown();
+    display.overlay = nullptr;
+    engine::JavaChannel::install(nullptr);
+    engine::JavaChannel::setReceiver(nullptr);
     engine::ScreenCapture::reset();
     engine::Audio::instance().close();
     engine::TextureCache::instance().removeAllTextures();

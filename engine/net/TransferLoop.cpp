@@ -35,8 +35,10 @@ Transfer::~Transfer() {
 }
 
 TransferLoop& TransferLoop::instance() {
-    static TransferLoop loop;
-    return loop;
+    // Never destroyed: downloaders held by other process-wide objects may cancel their
+    // transfers during static destruction, in any order.
+    static TransferLoop* loop = new TransferLoop;
+    return *loop;
 }
 
 TransferLoop::TransferLoop() {

@@ -1,0 +1,134 @@
+#include "host/DesktopJavaHost.h"
+
+#include <SDL.h>
+#include <jansson.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/content/FileLookup.h"
+#include "engine/platform/WindowMetrics.h"
+#include "engine/stage/Stage.h"
+
+namespace host {
+
+namespace {
+
+std::string messageName(const std::string& json) {
+    json_error_t error;
+    json_t* message = json_loadb(json.data(), json.size(), 0, &error);
+    const char* name = json_string_value(json_object_get(message, "calling_method_name"));
+    std::string result = name ? name : "";
+    json_decref(message);
+    return result;
+}
+
+}  // namespace
+
+DesktopJavaHost::DesktopJavaHost() {
+    hookId_ = engine::Stage::instance().addStepHook([this] { step(); });
+}
+
+DesktopJavaHost::~DesktopJavaHost() { engine::Stage::instance().removeStepHook(hookId_); }
+
+int DesktopJavaHost::bannerHeightFor(int windowHeight) {
+    if (windowHeight <= 400) return 32;
+    if (windowHeight <= 720) return 50;
+    return 90;
+}
+
+void DesktopJavaHost::send(const std::string& json) {
+    std::string name = messageName(json);
+    if (name == "loadAdMobBanner") {
+        int height = bannerHeightFor(static_cast<int>(engine::WindowMetrics::pixelSize().height));
+        answerLater(kBannerAnswerSteps, R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")" +
+                                            std::to_string(height) + "\"}}");
+        bannerLoaded_ = true;
+        bannerHeight_ = height;
+    } else if (name == "requestAdMobInterstitial") {
+        // Prepared; nothing to say back.
+    } else if (name == "loadAdMobInterstitial") {
+        interstitialUntil_ = engine::Stage::instance().stepCount() + kInterstitialSteps;
+        answerLater(kInterstitialSteps, R"({"calling_method_name":"onCloseReturn"})");
+    } else if (name == "showAd") {
+        bannerVisible_ = bannerLoaded_;
+    } else if (name == "hideAd") {
+        bannerVisible_ = false;
+    } else if (name == "savePhoto") {
+        savePhoto();
+    } else {
+        engine::logLine("desktop java: nothing to do for '%s'", name.c_str());
+    }
+}
+
+void DesktopJavaHost::answerLater(int steps, const std::string& text) {
+    answers_.push_back({engine::Stage::instance().stepCount() + steps, text});
+}
+
+void DesktopJavaHost::step() {
+    long long now = engine::Stage::instance().stepCount();
+    if (interstitialUntil_ && now >= interstitialUntil_) interstitialUntil_ = 0;
+    // Due answers, in the order they were given; an answer may make the game send more.
+    std::vector<Answer> due;
+    std::erase_if(answers_, [&](Answer& answer) {
+        if (answer.dueStep > now) return false;
+        due.push_back(std::move(answer));
+        return true;
+    });
+    for (const Answer& answer : due) engine::JavaChannel::receive(answer.text);
+}
+
+void DesktopJavaHost::savePhoto() {
+    namespace fs = std::filesystem;
+    const std::string& folder = engine::FileLookup::instance().writableFolder();
+    fs::path photo = fs::path(folder) / "GalleryImageName.png";
+    std::error_code failure;
+    if (!fs::is_regular_file(photo, failure)) {
+        engine::logLine("desktop java: no photo to save");
+        return;
+    }
+    fs::path pictures = fs::path(folder) / "pictures";
+    fs::create_directories(pictures, failure);
+    for (int number = 1; number <= 9999; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Lagoonette-%04d.png", number);
+        fs::path target = pictures / name;
+        if (fs::exists(target, failure)) continue;
+        if (fs::copy_file(photo, target, failure)) {
+            engine::logLine("desktop java: photo saved as pictures/%s", name);
+        } else {
+            engine::logLine("desktop java: the photo could not be saved (%s)", failure.message().c_str());
+        }
+        return;
+    }
+    engine::logLine("desktop java: the pictures folder is full");
+}
+
+void DesktopJavaHost::drawOverlay(SDL_Renderer* renderer) const {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (interstitialShowing()) {
+        // The interstitial: the whole window under a plum cover with a cream card.
+        SDL_SetRenderDrawColor(renderer, 0x3a, 0x1d, 0x3a, 0xe0);
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_Rect card{width / 4, height / 4, width / 2, height / 2};
+        SDL_SetRenderDrawColor(renderer, 0xff, 0xf6, 0xe3, 0xff);
+        SDL_RenderFillRect(renderer, &card);
+        return;
+    }
+    if (!bannerVisible_) return;
+    // The banner: a strip along the top edge, bannerHeight_ window pixels high.
+    SDL_Rect strip{0, 0, width, bannerHeight_};
+    SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
+    SDL_RenderFillRect(renderer, &strip);
+    SDL_Rect inner{4, 4, width - 8, bannerHeight_ - 8};
+    SDL_SetRenderDrawColor(renderer, 0xff, 0xe0, 0x5a, 0xff);
+    SDL_RenderFillRect(renderer, &inner);
+    SDL_Rect badge{8, 8, bannerHeight_ * 2, bannerHeight_ - 16};
+    SDL_SetRenderDrawColor(renderer, 0xff, 0x78, 0xb4, 0xff);
+    SDL_RenderFillRect(renderer, &badge);
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+// The desktop stand-in for the app's Java side (--java-host desktop). It answers the
+// game's messages the way the Android side does, in simulated time (delays counted in
+// frame steps, so runs stay deterministic), and shows the banner as a strip the host
+// draws over the game:
+//
+//   "loadAdMobBanner"           after 15 steps (0.5 s) sends "returnFromBanner" with
+//                               {"bundleid": "<height>"}: 32 px for a window up to 400 px
+//                               high, 50 px up to 720 px, else 90 px (the banner sizes of a
+//                               phone, a large phone, a tablet); the banner is then loaded
+//   "requestAdMobInterstitial"  prepares an interstitial (no answer)
+//   "loadAdMobInterstitial"     shows it: a full-window cover for 60 steps (2 s), then
+//                               sends "onCloseReturn" (no parameters)
+//   "showAd" / "hideAd"         show / hide the banner strip (once a banner is loaded)
+//   "savePhoto"                 copies "GalleryImageName.png" of the writable folder to
+//                               "pictures/Lagoonette-NNNN.png" there, the first free NNNN
+//   anything else               a log line, no answer
+//
+// Answers go through the bridge's inner entry like any message from Java. Owned by the
+// engine's Java channel once installed; it owns its step hook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/JavaChannel.h"
+
+struct SDL_Renderer;
+
+namespace host {
+
+class DesktopJavaHost : public engine::JavaChannel {
+public:
+    static constexpr int kBannerAnswerSteps = 15;
+    static constexpr int kInterstitialSteps = 60;
+
+    DesktopJavaHost();
+    ~DesktopJavaHost() override;
+
+    void send(const std::string& json) override;
+
+    // The banner height for a window `windowHeight` pixels high.
+    static int bannerHeightFor(int windowHeight);
+    // Draws the banner strip (and an interstitial's cover) over the frame.
+    void drawOverlay(SDL_Renderer* renderer) const;
+
+    bool bannerVisible() const { return bannerVisible_; }
+    bool interstitialShowing() const { return interstitialUntil_ > 0; }
+
+private:
+    void answerLater(int steps, const std::string& text);
+    void step();
+    void savePhoto();
+
+    struct Answer {
+        long long dueStep;
+        std::string text;
+    };
+    std::vector<Answer> answers_;
+    int hookId_ = 0;
+    bool bannerLoaded_ = false;
+    bool bannerVisible_ = false;
+    int bannerHeight_ = 0;
+    long long interstitialUntil_ = 0;  // step the cover goes at; 0 = none
+};
+
+}  // namespace host
