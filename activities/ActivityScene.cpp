@@ -201,9 +201,9 @@ void ActivityScene::onEnter() {
 
     placeActivity();
 
+    pointingHand->setPosition(frame_.handAt);
     Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
     pointingHand->setVisible(false);
-    pointingHand->setPosition(frame_.handAt);
     adopt(pointingHand, frame_.handZ);
 
     exitMenuLayer = makeExitMenu(this);
@@ -313,6 +313,14 @@ void ActivityScene::addEyeLens(engine::Node* princess) {
 
 void ActivityScene::followWithEyes(engine::Vec2 point) {
     for (const EyeLens& eye : eyeLenses) Animations::iMover(eyeAmplitude, eye.lens, eye.lensHome, point);
+}
+
+void ActivityScene::placeHand(engine::Vec2 point) {
+    // The nudge moves from where it started, so it starts again at the new place
+    // (else it would pull the hand back to the old one).
+    pointingHand->stopAllActions();
+    pointingHand->setPosition(point);
+    Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
 }
 
 void ActivityScene::restEyes() {

@@ -154,6 +154,8 @@ protected:
     void addEyeLens(engine::Node* princess);
     // Every lens shifts toward `point` / goes back to its rest.
     void followWithEyes(engine::Vec2 point);
+    // Puts the pointing hand at `point` (layer space), nudging from there.
+    void placeHand(engine::Vec2 point);
     void restEyes();
     // The level-complete popup: created, added at z 20, back and next shrunk to
     // nothing, shown after the row's delay.

@@ -330,7 +330,7 @@ bool GamePlaySceneMakeUp::touchBeganOnSet(engine::Vec2 point) {
         if (!roller.rollerReady || !hits(roller.node, point)) continue;
         playEffect(clickSound);
         roller.idle->gotoFrameAndPause(liftedFrame);
-        pointingHand->setPosition(rollerRows[i].handAt);
+        placeHand(rollerRows[i].handAt);
         pointingHand->setVisible(true);
         roller.rollerHeld = true;
     }
@@ -340,7 +340,7 @@ bool GamePlaySceneMakeUp::touchBeganOnSet(engine::Vec2 point) {
         showerIdle->gotoFrameAndPause(liftedFrame);
         if (showerStand) showerStand->setVisible(false);
         showerPicture->setVisible(true);
-        pointingHand->setPosition(488, 447);
+        placeHand(engine::Vec2(488, 447));
         pointingHand->setLocalZOrder(7);
         pointingHand->setVisible(true);
         showerHeld = true;

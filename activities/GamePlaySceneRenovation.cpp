@@ -162,7 +162,7 @@ void GamePlaySceneRenovation::startActivity() {
 
 void GamePlaySceneRenovation::pickUpTile(const TileRow& row, TileState& tile) {
     playEffect(clickSound);
-    if (row.handAt) pointingHand->setPosition(*row.handAt);
+    if (row.handAt) placeHand(*row.handAt);
     pointingHand->setVisible(true);
     tile.node->setLocalZOrder(9);
     tile.idle->gotoFrameAndPause(row.liftedFrame);
@@ -264,7 +264,7 @@ void GamePlaySceneRenovation::layGlassTile(int index) {
 
 void GamePlaySceneRenovation::useGlue() {
     playEffect(clickSound);
-    pointingHand->setPosition(517, 318);
+    placeHand(engine::Vec2(517, 318));
     glueIdle->gotoFrameAndPause(gluePausedFrame);
     glueReady = false;
     glueDrops->play("giloAni1", false);
@@ -411,7 +411,7 @@ bool GamePlaySceneRenovation::touchBeganOnSet(engine::Vec2 point) {
         playEffect(clickSound);
         pointingHand->setVisible(true);
         chairLeg->stopAllActions();
-        pointingHand->setPosition(421, 172);
+        placeHand(engine::Vec2(421, 172));
         chairLegDragged = true;
         chairLeg->setLocalZOrder(9);
         pointingHand->setLocalZOrder(9);
@@ -421,7 +421,7 @@ bool GamePlaySceneRenovation::touchBeganOnSet(engine::Vec2 point) {
         playEffect(clickSound);
         pointingHand->setVisible(true);
         duster->setScale(0.7f);
-        pointingHand->setPosition(736, 437);
+        placeHand(engine::Vec2(736, 437));
         duster->setLocalZOrder(8);
         duster->stopAllActions();
         dusterDragged = true;
@@ -430,7 +430,7 @@ bool GamePlaySceneRenovation::touchBeganOnSet(engine::Vec2 point) {
         playEffect(clickSound);
         pointingHand->setVisible(true);
         wiper->setScale(0.6f);
-        pointingHand->setPosition(242, 550);
+        placeHand(engine::Vec2(242, 550));
         wiper->setLocalZOrder(8);
         wiper->stopAllActions();
         wiperDragged = true;

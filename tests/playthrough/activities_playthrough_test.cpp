@@ -1,0 +1,177 @@
+// Levels 1 and 2 played from the launch through the hub to the popup, as a child
+// plays them: the named nodes tapped, dragged and scrubbed until clean. The trace must
+// say every line of the level in order, the popup must congratulate, and the final
+// dump must show the end state.
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "playthrough/Playthrough.h"
+
+namespace {
+
+const std::string toHub = "wait 8\ntap @play\nwait 4\n";  // the hub arms its buttons after 3 s
+
+std::vector<std::string> speechOf(const Playthrough& run) {
+    std::vector<std::string> lines;
+    for (const TraceLine* line : run.all("effect")) {
+        std::string path = line->str("path");
+        if (path.find("/speaking/") != std::string::npos || path.find("expressions/") != std::string::npos ||
+            path == "congratulation.mp3") {
+            lines.push_back(path);
+        }
+    }
+    return lines;
+}
+
+// The `count` speech lines up to and with the congratulation (the main menu speaks
+// before the level, the next level after it).
+std::vector<std::string> levelLines(const Playthrough& run, size_t count) {
+    std::vector<std::string> said = speechOf(run);
+    auto end = std::find(said.begin(), said.end(), "congratulation.mp3");
+    if (end == said.end()) return said;
+    ++end;
+    auto begin = end - said.begin() >= long(count) ? end - long(count) : said.begin();
+    return std::vector<std::string>(begin, end);
+}
+
+// The first node of that name in a dump, depth first; nullptr when absent.
+json_t* findInDump(json_t* node, const std::string& name) {
+    if (!node) return nullptr;
+    const char* own = json_string_value(json_object_get(node, "name"));
+    if (own && name == own) return node;
+    json_t* children = json_object_get(node, "children");
+    for (size_t i = 0; i < json_array_size(children); ++i) {
+        if (json_t* found = findInDump(json_array_get(children, i), name)) return found;
+    }
+    return nullptr;
+}
+
+struct DumpedNode {
+    bool found = false;
+    bool visible = false;
+    long long opacity = -1;
+};
+
+DumpedNode dumped(const Playthrough& run, const std::string& file, const std::string& name) {
+    json_error_t error;
+    json_t* root = json_load_file(run.path(file).c_str(), 0, &error);
+    DumpedNode out;
+    if (json_t* node = findInDump(json_object_get(root, "root"), name)) {
+        out.found = true;
+        out.visible = json_is_true(json_object_get(node, "visible"));
+        out.opacity = json_integer_value(json_object_get(node, "opacity"));
+    }
+    json_decref(root);
+    return out;
+}
+
+bool hubIsInTheGame(const Playthrough& run) { return run.timeOf("replace", "scene", "GamePlaySceneSelection") > 0; }
+
+TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
+    std::string script = toHub +
+                         "tap @Button_0\n"
+                         "wait 3.5\n"
+                         "shot level1-start.png\n"
+                         "drag @tile1 @brokenfloor 0.4\nwait 1\n"
+                         "drag @tile2 @brokenfloor 0.4\nwait 1\n"
+                         "drag @tile3 @brokenfloor 0.4\nwait 2.5\n"
+                         "drag @glass1 @brokenfloor 0.4\nwait 2\n"
+                         "drag @glass2 @brokenfloor 0.4\nwait 2\n"
+                         "drag @glass3 @brokenfloor 0.4\nwait 4\n"
+                         "tap @gillow\nwait 1\n"
+                         "shot level1-middle.png\n"
+                         "wait 3.5\n"
+                         "drag @leg 421 172 0.4\nwait 3\n"
+                         "tap @hammer\nwait 7\n"
+                         "down @duster\nmove @dust\nscrub @dust 6 9\nup @dust\nwait 2\n"
+                         "down @wiper\nmove @water\nscrub @water 6 9\nup @water\nwait 2.5\n"
+                         "shot level1-popup.png\n"
+                         "dump level1-end.json\n"
+                         "tap @next\nwait 1\n";
+    Playthrough run = Playthrough::play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (!hubIsInTheGame(run)) GTEST_SKIP() << "the hub is not in the game";
+    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneRenovation"), 0);
+
+    std::vector<std::string> expected{
+        "sounds/pool-repairing/speaking/start.mp3",
+        "sounds/pool-repairing/speaking/when-tiles-pacing-done.mp3",
+        "sounds/expressions/1.mp3",
+        "sounds/pool-repairing/speaking/when-arranged-glass.mp3",
+        "sounds/expressions/2.mp3",
+        "sounds/expressions/3.mp3",
+        "sounds/pool-repairing/speaking/chair-is-fine.mp3",
+        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
+        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
+        "congratulation.mp3",
+    };
+    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    for (const char* anim : {"tileMoveAni", "glass3MoveAni", "gilloMoveAni", "giloAni1", "hammerAni"}) {
+        EXPECT_NE(run.first("anim", "name", anim), nullptr) << anim;
+    }
+    EXPECT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"),
+              run.timeOf("effect", "path", "congratulation.mp3"));
+    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+
+    for (const char* shown : {"tile11", "tile22", "tile33", "chair1"}) {
+        DumpedNode node = dumped(run, "level1-end.json", shown);
+        EXPECT_TRUE(node.found && node.visible) << shown;
+    }
+    EXPECT_EQ(dumped(run, "level1-end.json", "dust").opacity, 0);
+    EXPECT_EQ(dumped(run, "level1-end.json", "water").opacity, 0);
+}
+
+TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
+    std::string script = toHub +
+                         "tap @Button_1\n"
+                         "wait 5\n"
+                         "shot level2-start.png\n";
+    for (int i = 1; i <= 6; ++i) {
+        script += "drag @freeRoller" + std::to_string(i) + " @head 0.4\nwait 3\n";
+    }
+    script +=
+        "shot level2-middle.png\n"
+        "drag @showerPicture @head 0.4\nwait 6\n"
+        "tap @dryer\nwait 13\n"
+        "tap @brush\nwait 11\n"
+        "shot level2-popup.png\n"
+        "dump level2-end.json\n";
+    Playthrough run = Playthrough::play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (!hubIsInTheGame(run)) GTEST_SKIP() << "the hub is not in the game";
+    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"), 0);
+
+    std::vector<std::string> expected{
+        "sounds/hair-colouring/speaking/start.mp3",
+        "sounds/hair-colouring/speaking/rollers-apply.mp3",
+        "sounds/expressions/1.mp3",
+        "sounds/hair-colouring/speaking/at-last.mp3",
+        "sounds/expressions/3.mp3",
+        "sounds/hair-colouring/speaking/when-dryer-use.mp3",
+        "sounds/expressions/2.mp3",
+        "sounds/hair-colouring/speaking/when-colour-done.mp3",
+        "sounds/hair-colouring/speaking/at-last.mp3",
+        "congratulation.mp3",
+    };
+    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    double brush = run.timeOf("anim", "name", "brushAni1");
+    EXPECT_NEAR(run.timeOf("effect", "path", "congratulation.mp3") - brush, 10.0, 1 / 15.0);
+    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+
+    // The hair as the level leaves it: six rollers in, the new colour through, dry.
+    for (int i = 1; i <= 6; ++i) {
+        DumpedNode roller = dumped(run, "level2-end.json", "roll" + std::to_string(i));
+        EXPECT_TRUE(roller.found && roller.visible) << i;
+    }
+    for (const char* colour : {"color1", "color1_0", "color2", "color3", "color4"}) {
+        EXPECT_EQ(dumped(run, "level2-end.json", colour).opacity, 255) << colour;
+    }
+    EXPECT_EQ(dumped(run, "level2-end.json", "waterDrops").opacity, 0);
+}
+
+}  // namespace
