@@ -14,6 +14,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/GridWave.h"
 #include "engine/scene/Sprite.h"
@@ -28,7 +29,7 @@ enum MainTimeline { TitleTimeline, PlayTimeline, MoreFunTimeline, BallTimeline }
 enum GirlTimeline { LipsTimeline, BlinkTimeline, ArmTimeline };
 
 // Hands the link to the platform; the menu neither waits for nor checks the result.
-void openStoreLink(const char* link) { engine::logLine("open link %s", link); }
+void openStoreLink(const char* link) { engine::OpenUrl::open(link); }
 
 }  // namespace
 

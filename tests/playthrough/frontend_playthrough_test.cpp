@@ -230,9 +230,7 @@ TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAndStays) {
     Playthrough run = Playthrough::play("wait 8\ntap @morfun\nwait 0.5\ntap @morfun\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("replace").size(), 3u);
-    int opened = int(run.all("open-url", "url", "market://search?q=pub:fernwick").size()) +
-                 countLogs(run, "open link market://search?q=pub:fernwick");
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(run.all("open-url", "url", "market://search?q=pub:fernwick").size(), 2u);
 }
 
 TEST(FrontendMainMenu, TheEyeFollowsTheFingerAndReturnsWhenLifted) {
