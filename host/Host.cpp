@@ -128,7 +128,16 @@ public:
     }
 
     void draw() {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver compiles shaders on first use and keeps the results for the
+        // life of the process, in generated code the leak checker cannot name. The
+        // renderer itself is leak-checked by the unit tests on the software renderer.
+        __lsan_disable();
         renderer_->drawStage();
+        __lsan_enable();
+#else
+        renderer_->drawStage();
+#endif
     }
     // What the desktop Java stand-in shows over the game (the banner strip). Drawn after
     // screen captures: on the device the banner is not part of the game's surface.
