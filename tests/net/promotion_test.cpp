@@ -30,7 +30,7 @@ protected:
         Promotion::destroyInstance();
         Promotion::Limits quick;
         quick.indexSeconds = 1;
-        quick.pictureSeconds = 1;
+        quick.pictureSeconds = 5;
         Promotion::instance()->setLimits(quick);
     }
     void TearDown() override {

@@ -94,10 +94,20 @@ std::string encodePng(int width, int height, const std::string& rgba) {
     return png;
 }
 
-std::string exitPicturePng() { return encodePng(400, 400, grid(400, 2)); }
-std::string thumbnailPicturePng() { return encodePng(300, 300, grid(300, 2)); }
+// Drawn once: the server hands out the same bytes to every request.
+std::string exitPicturePng() {
+    static const std::string png = encodePng(400, 400, grid(400, 2));
+    return png;
+}
 
-std::string panelPicturePng() {
+std::string thumbnailPicturePng() {
+    static const std::string png = encodePng(300, 300, grid(300, 2));
+    return png;
+}
+
+namespace {
+
+std::string drawPanelPicture() {
     constexpr int width = 600, height = 400;
     std::string rgba;
     rgba.reserve(size_t(width) * height * 4);
@@ -119,6 +129,13 @@ std::string panelPicturePng() {
         }
     }
     return encodePng(width, height, rgba);
+}
+
+}  // namespace
+
+std::string panelPicturePng() {
+    static const std::string png = drawPanelPicture();
+    return png;
 }
 
 }  // namespace promo
