@@ -244,13 +244,22 @@ def level_up_menu():
         tl.keys(name, "scale", [(start, 0), (at, 0, "backOut"), (at + 18, 1.0), (end, 1.0)])
         tl.keys(name, "rotation", [(start, 0), (at, -40, "sineOut"), (at + 18, 0), (end, 0)])
 
-    tl.animation("star1", 50, 110)
-    pop("popStar1", 50, 110, 50)
-    pop("popStar2", 50, 110, 66)
-    tl.animation("star2", 120, 190)
-    pop("popStar1", 120, 190, 120)
-    pop("popStar2", 120, 190, 136)
-    pop("popStar3", 120, 190, 152)
+    # The popup plays "star1"/"star2" on the same timeline at once after "enter", which
+    # cuts "enter" short: each star animation brings the panel in itself first.
+    def panel_in(start, end):
+        tl.keys("shade", "opacity", [(start, 0, "sineOut"), (start + 20, 170), (end, 170)])
+        tl.keys("bg", "scale", [(start, 0.2, "backOut"), (start + 30, 1.0), (end, 1.0)])
+        tl.keys("bg", "opacity", [(start, 0), (start + 10, 255), (end, 255)])
+
+    tl.animation("star1", 50, 150)
+    panel_in(50, 150)
+    pop("popStar1", 50, 150, 90)
+    pop("popStar2", 50, 150, 106)
+    tl.animation("star2", 160, 280)
+    panel_in(160, 280)
+    pop("popStar1", 160, 280, 200)
+    pop("popStar2", 160, 280, 216)
+    pop("popStar3", 160, 280, 232)
     return document(root, tl)
 
 
