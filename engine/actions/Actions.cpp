@@ -44,14 +44,20 @@ public:
     void startWithTarget(Node* target) override {
         FiniteAction::startWithTarget(target);
         from_ = target->position();
+        last_ = from_;
         delta_ = relative_ ? value_ : value_ - from_;
     }
     void update(float t) override {
-        if (target_) target_->setPosition(from_ + delta_ * t);
+        if (!target_) return;
+        // A relative move stacks with whatever else moves the node meanwhile (a drag,
+        // another move): it carries the node's own displacement along.
+        if (relative_) from_ += target_->position() - last_;
+        last_ = from_ + delta_ * t;
+        target_->setPosition(last_);
     }
 
 private:
-    Vec2 value_, from_, delta_;
+    Vec2 value_, from_, delta_, last_;
     bool relative_;
 };
 

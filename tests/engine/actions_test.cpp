@@ -111,6 +111,25 @@ TEST_F(ActionTiming, MoveArrivesExactlyAndEasesThroughTheCurve) {
     EXPECT_EQ(node->numberOfRunningActions(), 0);
 }
 
+TEST_F(ActionTiming, RelativeMovesStackWithOtherMovesButAbsoluteOnesArrive) {
+    Scene* scene = runEmptyScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(moveBy(1.0f, {300, 0}));
+    node->runAction(moveBy(0.5f, {0, 60}));
+    steps(10);
+    node->setPosition(node->position() + Vec2(0, 1000));  // a finger moves it meanwhile
+    steps(20);
+    EXPECT_NEAR(node->position().x, 300, 1e-3f);
+    EXPECT_NEAR(node->position().y, 1060, 1e-3f);
+
+    node->runAction(moveTo(0.5f, {10, 10}));
+    steps(5);
+    node->setPosition(-500, -500);
+    steps(10);
+    EXPECT_EQ(node->position(), Vec2(10, 10));
+}
+
 TEST_F(ActionTiming, StoppingByTagAndStopAllLeaveTheNodeWhereItWas) {
     Scene* scene = runEmptyScene();
     Node* node = Node::create();
