@@ -7,7 +7,9 @@ lines come from the source tables in assets/ (particles.json, sounds.json,
 speech.json). tools/gen-data makes every row, tools/check-data checks every row, and
 the tests call check-data, so all three agree on one list.
 """
+import ast
 import importlib
+import importlib.util
 import json
 import os
 
@@ -44,15 +46,48 @@ def _add(out):
     OUTPUTS[out.path] = out
 
 
-def _module_file(fn):
-    mod = importlib.import_module(fn.__module__)
-    return os.path.relpath(mod.__file__, ROOT)
+def _imports(name):
+    """Names of the generator modules that module `name` imports (relative imports)."""
+    mod = importlib.import_module(name)
+    with open(mod.__file__, encoding="utf-8") as f:
+        tree = ast.parse(f.read())
+    package = name if hasattr(mod, "__path__") else name.rpartition(".")[0]
+    found = []
+    for stmt in ast.walk(tree):
+        if isinstance(stmt, ast.ImportFrom) and stmt.level > 0:
+            base = importlib.util.resolve_name("." * stmt.level + (stmt.module or ""), package)
+            candidates = [base] + [base + "." + a.name for a in stmt.names]
+            for c in candidates:
+                if os.path.isfile(os.path.join(ROOT, "tools", *c.split(".")) + ".py"):
+                    found.append(c)
+    return found
+
+
+def _module_files(fn):
+    """The generator modules a recipe's result depends on: the module that defines it
+    and, transitively, the sibling modules it imports (scenery, the princess rig...)."""
+    if fn.__module__ in _DEPS_CACHE:
+        return _DEPS_CACHE[fn.__module__]
+    seen, todo = [], [fn.__module__]
+    while todo:
+        name = todo.pop()
+        if name in seen:
+            continue
+        seen.append(name)
+        todo.extend(n for n in _imports(name) if n not in seen
+                    and n not in ("assets.catalog", "assets.palette"))
+    files = sorted(os.path.relpath(importlib.import_module(n).__file__, ROOT) for n in seen)
+    _DEPS_CACHE[fn.__module__] = files
+    return files
+
+
+_DEPS_CACHE = {}
 
 
 def picture(path, width, height, **params):
     """Registers fn(ctx, width, height, **params) as the drawing of `path` (a PNG)."""
     def register(fn):
-        deps = _PICTURE_DEPS + [_module_file(fn)]
+        deps = _PICTURE_DEPS + _module_files(fn)
         _add(Output(path, "picture", (fn, dict(params)), deps, (width, height)))
         return fn
     return register
@@ -66,7 +101,7 @@ def picture_size(path):
 def scene(path):
     """Registers fn() -> document (scenefile.document) as the scene file `path`."""
     def register(fn):
-        deps = _SCENE_DEPS + [_module_file(fn)]
+        deps = _SCENE_DEPS + _module_files(fn)
         _add(Output(path, "scene", fn, deps))
         return fn
     return register
@@ -75,7 +110,7 @@ def scene(path):
 def textfile(path):
     """Registers fn() -> str as the text file `path` (sprite-sheet frame files)."""
     def register(fn):
-        deps = ["tools/assets/particles.py", _module_file(fn)]
+        deps = ["tools/assets/particles.py"] + _module_files(fn)
         _add(Output(path, "text", fn, deps))
         return fn
     return register
@@ -86,8 +121,8 @@ def _load_json(name):
         return json.load(f)
 
 
-ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup"]
-SCENE_MODULES = ["princess", "frontend", "renovation", "makeup"]
+ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup", "girls", "cleaning"]
+SCENE_MODULES = ["princess", "frontend", "renovation", "makeup", "girls", "cleaning"]
 
 FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT_PATHS = ["fonts/ARLRDBD_0.TTF", "coins/fonts/ARLRDBD_0.TTF"]

@@ -167,6 +167,13 @@ def render(data_dir, layers, target, outline_boxes=()):
             for name, frame in layer.get("animations", []):
                 apply_frame(doc, name, frame)
             node = doc["root"]
+            # Timelines of other files run on named nodes, as the game attaches them:
+            # (file, node name, animation, frame).
+            for tl_file, tl_node, name, frame in layer.get("timelines", []):
+                with open(resolve(data_dir, tl_file), encoding="utf-8") as f:
+                    other = json.load(f)
+                holder = next(n for n in _walk(node) if n.get("name") == tl_node)
+                apply_frame({"root": holder, "timeline": other["timeline"]}, name, frame)
             edits = layer.get("set", {})
             for n in _walk(node):
                 for k, v in edits.get(n.get("name"), {}).items():
