@@ -26,13 +26,13 @@ struct HttpResponse {
 };
 
 struct HttpRequest {
-    std::string url;
-    std::string tag;
+    std::string url{};
+    std::string tag{};
     // Applied to this request (the promotion indexes use 4 s to connect, 10 s in all).
     double connectTimeoutSeconds = 4;
     double transferTimeoutSeconds = 10;
     size_t bodyLimit = 1024 * 1024;
-    std::function<void(const HttpResponse&)> callback;
+    std::function<void(const HttpResponse&)> callback{};
 };
 
 class HttpClient {

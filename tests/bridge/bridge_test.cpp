@@ -149,7 +149,9 @@ TEST_F(Bridge, DispatchRunsTheFirstMatchingCallbackWithConvertedParameters) {
         steps(1);
         ASSERT_EQ(listener->calls.size(), c.calls.size()) << c.what;
         for (size_t i = 0; i < c.calls.size(); ++i) EXPECT_EQ(listener->calls[i].what, c.calls[i]) << c.what;
-        if (!c.calls.empty()) EXPECT_EQ(listener->calls[0].data, c.data) << c.what;
+        if (!c.calls.empty()) {
+            EXPECT_EQ(listener->calls[0].data, c.data) << c.what;
+        }
         EXPECT_TRUE(listener->senderWasSelf) << c.what;
         EXPECT_TRUE(sent.empty()) << c.what;
         listener->removeFromParent();

@@ -57,8 +57,12 @@ TEST_F(Http, AnswersCarryStatusAndBodyAndFailuresCarryNone) {
         EXPECT_EQ(answer->succeeded, c.succeeded) << c.what << ": " << answer->error;
         EXPECT_EQ(answer->status, c.status) << c.what;
         EXPECT_EQ(answer->tag, "Get Response") << c.what;
-        if (c.bodyIsTheIndex) EXPECT_EQ(answer->body, promo::builtInExitIndex(server.baseUrl())) << c.what;
-        if (!c.succeeded) EXPECT_TRUE(answer->body.empty()) << c.what;
+        if (c.bodyIsTheIndex) {
+            EXPECT_EQ(answer->body, promo::builtInExitIndex(server.baseUrl())) << c.what;
+        }
+        if (!c.succeeded) {
+            EXPECT_TRUE(answer->body.empty()) << c.what;
+        }
         EXPECT_FALSE(engine::Stage::instance().needsRealTime()) << c.what << ": nothing in flight any more";
     }
 }

@@ -19,13 +19,19 @@ std::string settingText(const Playthrough& run, const char* key) {
     return text ? text : "<absent>";
 }
 
+Playthrough::Options against(const promo::PromoServer& server) {
+    Playthrough::Options options;
+    options.extraArguments = "--promo-server " + server.baseUrl();
+    return options;
+}
+
 }  // namespace
 
 TEST(PromotionPlaythrough, TheSplashFetchesIndexesAndPicturesFromTheServer) {
     promo::PromoServer server({.lifetimeSeconds = 30});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
-    Playthrough run = Playthrough::play("wait 3\n", {.extraArguments = "--promo-server " + server.baseUrl()});
+    Playthrough run = Playthrough::play("wait 3\n", against(server));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("http", "status").size(), 2u) << run.traceText;
     for (const char* path : {promo::kExitIndexPath, promo::kPanelIndexPath}) {
@@ -60,7 +66,7 @@ TEST(PromotionPlaythrough, AStallingServerCostsTheGameNothing) {
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     // The splash stops the HTTP client after 5 s and the main menu follows.
-    Playthrough run = Playthrough::play("wait 8\n", {.extraArguments = "--promo-server " + server.baseUrl()});
+    Playthrough run = Playthrough::play("wait 8\n", against(server));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GT(run.timeOf("replace", "scene", "MainMenu"), 0) << run.traceText;
     EXPECT_EQ(settingText(run, "rulesExitMetaResponce"), "NULL");

@@ -34,14 +34,14 @@ struct Faults {
     size_t oversizeBytes = 0;  // answer with this many bytes instead
     bool garbage = false;      // answer with deterministic noise
     bool stall = false;        // never answer (until the server stops)
-    std::string pathPrefix;    // faults apply only below this prefix ("" = everywhere)
+    std::string pathPrefix{};  // faults apply only below this prefix ("" = everywhere)
 };
 
 struct ServerOptions {
-    std::string folder;           // "" = the built-in content
+    std::string folder{};         // "" = the built-in content
     int port = 0;                 // 0 = any free port
     double lifetimeSeconds = 60;  // stops by itself after this
-    Faults faults;
+    Faults faults{};
     // Accept every connection and close it at once without a byte (the whole server).
     bool dropConnections = false;
 };
