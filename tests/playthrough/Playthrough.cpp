@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -36,6 +37,15 @@ Playthrough Playthrough::play(const std::string& script, const Options& options)
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
     run.traceText = run.dir->read("trace.jsonl");
+    // Every picture a playthrough shoots is kept in the build (build/shots/) to be
+    // looked at after the tests.
+    std::error_code ignored;
+    std::filesystem::create_directories(LAGOONETTE_SHOTS_DIR, ignored);
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir->path(), ignored)) {
+        if (entry.path().extension() == ".png")
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(LAGOONETTE_SHOTS_DIR) / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+    }
     std::istringstream lines(run.traceText);
     for (std::string line; std::getline(lines, line);) {
         json_error_t error;

@@ -95,7 +95,7 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
                          "tap @next\nwait 1\n";
     Playthrough run = Playthrough::play(script);
     ASSERT_EQ(run.status, 0) << run.output;
-    if (!hubIsInTheGame(run)) GTEST_SKIP() << "the hub is not in the game";
+    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
     ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneRenovation"), 0);
 
     std::vector<std::string> expected{
@@ -143,7 +143,7 @@ TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
         "dump level2-end.json\n";
     Playthrough run = Playthrough::play(script);
     ASSERT_EQ(run.status, 0) << run.output;
-    if (!hubIsInTheGame(run)) GTEST_SKIP() << "the hub is not in the game";
+    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
     ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"), 0);
 
     std::vector<std::string> expected{
