@@ -1,11 +1,20 @@
 #include "app/AppDelegate.h"
 
+#include "bridge/NDKHelper.h"
+#include "bridge/Promotion.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/FileLookup.h"
 #include "engine/stage/Stage.h"
 #include "frontend/Policy.h"
 
 namespace app {
+
+void AppDelegate::connectPlatform(const std::string& promotionServer) {
+    bridge::NDKHelper::connectToJavaChannel();
+    if (!promotionServer.empty()) Promotion::setServerAddress(promotionServer);
+}
+
+void AppDelegate::applicationWillTerminate() { Promotion::destroyInstance(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     // The view, the frame interval (the stage's fixed 1/30 s step, no statistics

@@ -3,6 +3,8 @@
 // owns the window (the game's one view, "thisGame") and steps the stage.
 #pragma once
 
+#include <string>
+
 namespace app {
 
 // What the game asks of the drawing surface (bits per channel, depth, stencil).
@@ -13,6 +15,12 @@ struct SurfaceAttributes {
 
 class AppDelegate {
 public:
+    // Before launching: the message bridge starts listening to the Java side, and the
+    // promotion downloads use `promotionServer` when it is not empty.
+    void connectPlatform(const std::string& promotionServer);
+    // After the main loop ended: the process-wide promotion downloader goes.
+    void applicationWillTerminate();
+
     // Name of the view the host creates when there is none yet; an existing one is reused.
     static constexpr const char* viewName = "thisGame";
     // Seconds per frame: the stage's fixed step.

@@ -15,8 +15,6 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
-#include "bridge/NDKHelper.h"
-#include "bridge/Promotion.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -178,11 +176,10 @@ bool readText(const std::string& path, std::string& out) {
     return true;
 }
 
-// The message bridge takes what Java sends; the promotion server address, link
-// hand-off and the Java side (the desktop stand-in, or nothing) come from the flags.
-DesktopJavaHost* connectPlatform(const Options& options) {
-    bridge::NDKHelper::connectToJavaChannel();
-    if (!options.promoServer.empty()) Promotion::setServerAddress(options.promoServer);
+// The game hears what Java sends; the promotion server address, link hand-off and
+// the Java side (the desktop stand-in, or nothing) come from the flags.
+DesktopJavaHost* connectPlatform(const Options& options, app::AppDelegate& game) {
+    game.connectPlatform(options.promoServer);
     engine::OpenUrl::setHandOff(options.openLinks);
     if (!options.javaHostDesktop) {
         engine::JavaChannel::install(nullptr);
@@ -286,7 +283,7 @@ int runHost(const Options& options) {
     std::filesystem::create_directories(options.dataDir, ignored);
     lookup.setWritableFolder(std::filesystem::absolute(options.dataDir, ignored).string());
     engine::Settings::instance().open(options.dataDir);
-    if (DesktopJavaHost* javaHost = connectPlatform(options))
+    if (DesktopJavaHost* javaHost = connectPlatform(options, game))
         display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -370,7 +367,7 @@ int runHost(const Options& options) {
     engine::Settings::instance().flush();
     stage.reset();
     // The promotion downloads, the HTTP client and the Java side end with the stage.
-    Promotion::destroyInstance();
+    game.applicationWillTerminate();
     engine::net::HttpClient::shared().shutdown();
     display.overlay = nullptr;
     engine::JavaChannel::install(nullptr);
