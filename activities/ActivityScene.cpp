@@ -214,12 +214,7 @@ void ActivityScene::onEnter() {
     }
 
     // Covers whatever lies above the 640-high design area (the banner squeeze).
-    engine::Sprite* mask = engine::Sprite::create("black.png");
-    mask->setName("blackMask");
-    mask->setAnchorPoint(engine::Vec2(0, 0));
-    mask->setScale(9.8f, 10.0f);
-    mask->setPosition(0, 640);
-    addChild(mask, 20);
+    addBlackMask(this);
 
     // The tree holds the frame's nodes from here on.
     heldUntilEntry_.clear();

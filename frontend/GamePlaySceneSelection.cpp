@@ -110,12 +110,7 @@ bool GamePlaySceneSelection::init() {
         exitMenuLayer = exitLayer;
     }
 
-    Sprite* mask = Sprite::create("black.png");
-    mask->setName("blackMask");
-    mask->setAnchorPoint(Vec2(0, 0));
-    mask->setScale(9.8f, 10.0f);
-    mask->setPosition(0, 640);
-    addChild(mask, 20);
+    addBlackMask(this);
     return true;
 }
 

@@ -158,12 +158,7 @@ void MainMenu::onEnter() {
     addSoundButton(540, 40, this);
 
     // The mask above the design area (it covers the strip a banner squeeze uncovers).
-    Sprite* mask = Sprite::create("black.png");
-    mask->setName("blackMask");
-    mask->setAnchorPoint(Vec2(0, 0));
-    mask->setScale(9.8f, 10.0f);
-    mask->setPosition(0, 640);
-    addChild(mask, 20);
+    addBlackMask(this);
 
     auto& settings = Settings::instance();
     settings.setBool(app::keys::bannerAllowed, true);

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
 
@@ -87,4 +88,13 @@ int Animations::getQuardent(engine::Vec2 p, engine::Vec2 q) {
     if (q.x < p.x && q.y < p.y) return 3;
     if (q.x > p.x && q.y < p.y) return 4;
     return 0;
+}
+
+void Animations::addBlackMask(engine::Node* layer) {
+    engine::Sprite* mask = engine::Sprite::create("black.png");
+    mask->setName("blackMask");
+    mask->setAnchorPoint(engine::Vec2(0, 0));
+    mask->setScale(9.8f, 10.0f);
+    mask->setPosition(0, 640);
+    layer->addChild(mask, 20);
 }

@@ -60,4 +60,9 @@ public:
     // Quadrant of q seen from p: 1 right-above, 2 left-above, 3 left-below,
     // 4 right-below, 0 level on either axis.
     static int getQuardent(engine::Vec2 p, engine::Vec2 q);
+
+    // The black mask every scene puts above the 640-high design area ("black.png",
+    // anchor (0, 0), scale 9.8 x 10.0, at (0, 640), z 20): it covers the strip a banner
+    // squeeze uncovers. Added to `layer` and named "blackMask".
+    static void addBlackMask(engine::Node* layer);
 };
