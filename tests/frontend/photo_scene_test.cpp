@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/LevelTable.h"
@@ -84,6 +85,23 @@ protected:
     std::unique_ptr<Renderer> renderer_;
 };
 
+TEST_F(PhotoScene, LooksLikeThis) {
+    // A game picture standing for the captured pool, kept in build/shots/photo-scene.png.
+    SDL_Surface* picture = IMG_Load((std::string(LAGOONETTE_TEST_DATA) + "/main/bg.png").c_str());
+    ASSERT_NE(picture, nullptr);
+    SDL_Surface* photo = SDL_CreateRGBSurfaceWithFormat(0, 480, 320, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_BlitScaled(picture, nullptr, photo, nullptr);
+    ASSERT_EQ(IMG_SavePNG(photo, dir.file(GamePlaySceneSnapShot::photoFile).c_str()), 0);
+    SDL_FreeSurface(photo);
+    SDL_FreeSurface(picture);
+    show();
+    steps(45);  // the buttons have pulsed in
+    drawFrame();
+    EXPECT_TRUE(named("photoMenu")->isVisible());
+    std::filesystem::create_directories(LAGOONETTE_SHOTS_DIR);
+    EXPECT_EQ(IMG_SavePNG(surface_, (std::string(LAGOONETTE_SHOTS_DIR) + "/photo-scene.png").c_str()), 0);
+}
+
 TEST_F(PhotoScene, ThePictureCoversTheDesignAreaWhateverItsSize) {
     struct Case {
         int width, height;
@@ -102,7 +120,9 @@ TEST_F(PhotoScene, ThePictureCoversTheDesignAreaWhateverItsSize) {
 }
 
 TEST_F(PhotoScene, SaveCapturesWithoutTheButtonsAndThenTellsJava) {
-    preparePhoto(960, 640, {200, 40, 40, 255});
+    // Half size: SDL 2.26's software renderer reads past a 960 x 640 picture drawn
+    // 1:1 on a 960 x 640 target (the game itself draws through GL).
+    preparePhoto(480, 320, {200, 40, 40, 255});
     show();
     tap("saveButton");
     EXPECT_FALSE(named("photoMenu")->isVisible());
@@ -141,7 +161,7 @@ TEST_F(PhotoScene, SaveCapturesWithoutTheButtonsAndThenTellsJava) {
 }
 
 TEST_F(PhotoScene, AFailedSaveBringsTheButtonsBackAndSendsNothing) {
-    preparePhoto(960, 640, {20, 120, 220, 255});
+    preparePhoto(480, 320, {20, 120, 220, 255});
     show();
     tap("saveButton");
     steps(1);
@@ -169,7 +189,7 @@ TEST_F(PhotoScene, WithoutAPhotoTheSceneStillLeadsOnAndSaveIsOff) {
 }
 
 TEST_F(PhotoScene, ReplayStartsPoolCleaningWhenItIsInTheGame) {
-    preparePhoto(960, 640, {200, 40, 40, 255});
+    preparePhoto(480, 320, {200, 40, 40, 255});
     show();
     tap("replayButton");
     if (app::levelHasScene(7)) {
