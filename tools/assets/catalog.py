@@ -121,8 +121,8 @@ def _load_json(name):
         return json.load(f)
 
 
-ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping"]
-SCENE_MODULES = ["princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping"]
+ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping", "promo"]
+SCENE_MODULES = ["princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping", "promo"]
 
 FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT_PATHS = ["fonts/ARLRDBD_0.TTF", "coins/fonts/ARLRDBD_0.TTF"]
