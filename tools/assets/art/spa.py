@@ -2,7 +2,6 @@
 soap bottles with their pouring drops, the sponge, the towel on its rail, the rubber
 duck, the foams and the face mask of the princess's head, and the close-up of her
 legs with the wax pot, brush, gel and strips."""
-import math
 
 from .. import draw as d
 from ..catalog import picture
