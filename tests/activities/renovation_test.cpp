@@ -3,8 +3,13 @@
 // and the scrubbing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneRenovation.h"
+#include "engine/scene/Sprite.h"
 #include "services/Animations.h"
 
 namespace {
@@ -242,3 +247,52 @@ TEST_F(RenovationTest, NextLeadsToHairColouringAndStopsTheSceneLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the game data made of links, without the files named in `absent`.
+void shadowData(const std::string& source, const std::string& target, const std::set<std::string>& absent) {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        std::string relative = fs::relative(entry.path(), source).string();
+        fs::path copy = fs::path(target) / relative;
+        if (entry.is_directory()) fs::create_directories(copy);
+        else if (!absent.count(relative)) fs::create_symlink(entry.path(), copy);
+    }
+}
+
+}  // namespace
+
+TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToTheEnd) {
+    ActivityTest::TearDown();
+    ActivityTest::SetUp();
+    TempDir shadow;
+    const std::set<std::string> absent{"misc/hand-XS.png", "sounds/pool-repairing/speaking/chair-is-fine.mp3",
+                                       "scenes/ball.csb"};
+    shadowData(LAGOONETTE_TEST_DATA, shadow.path(), absent);
+    auto& lookup = engine::FileLookup::instance();
+    lookup.setResourceRoot(shadow.path());
+    lookup.clearSearchFolders();  // search folders hang off the root they were added under
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+    engine::SceneFile::clearCache();
+    start(GamePlaySceneRenovation::createScene());
+    seconds(2.5);
+
+    layTiles();
+    mendChair();
+    scrubWith("duster", "dust", 260);
+    seconds(2.0);
+    scrubWith("wiper", "water", 260);
+    seconds(2.0);
+
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u);
+    ASSERT_NE(node("levelUp"), nullptr);
+    std::vector<std::string> missing = field("missing", "path");
+    std::sort(missing.begin(), missing.end());
+    EXPECT_EQ(missing, (std::vector<std::string>{"ball.csb", "hand-XS.png",
+                                                 "sounds/pool-repairing/speaking/chair-is-fine.mp3"}));
+    // The pointing hand still shows something a child can see.
+    engine::Sprite* hand = dynamic_cast<engine::Sprite*>(node("pointingHand"));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->texture()->isPlaceholder());
+}
