@@ -275,6 +275,8 @@ TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToThe
     lookup.clearSearchFolders();  // search folders hang off the root they were added under
     for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
     engine::SceneFile::clearCache();
+    engine::Audio::instance().close();  // forget sounds decoded by earlier tests
+    engine::Audio::instance().open(true);
     start(GamePlaySceneRenovation::createScene());
     seconds(2.5);
 
