@@ -33,6 +33,7 @@ private:
     };
     void compact();
     std::vector<Entry> entries_;
+    std::vector<Entry> dead_;  // reused by compact()
     bool stepping_ = false;
 };
 

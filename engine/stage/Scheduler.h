@@ -39,6 +39,7 @@ private:
     };
     void compact();
     std::vector<Timer> timers_;
+    std::vector<Timer> dead_;  // reused by compact()
     bool stepping_ = false;
 };
 
