@@ -20,14 +20,8 @@
 #include "engine/stage/Stage.h"
 #include "services/LevelUp.h"
 
-#if __has_include("frontend/GamePlaySceneSelection.h")
 #include "frontend/GamePlaySceneSelection.h"
-#define LAGOONETTE_ACTIVITIES_HAVE_HUB 1
-#endif
-#if __has_include("frontend/GamePlaySceneSnapShot.h")
 #include "frontend/GamePlaySceneSnapShot.h"
-#define LAGOONETTE_ACTIVITIES_HAVE_SNAPSHOT 1
-#endif
 
 namespace {
 
@@ -50,28 +44,6 @@ engine::Node* makeExitMenu(engine::Node* layer) {
     } else {
         return Menu::create();
     }
-}
-
-#ifdef LAGOONETTE_ACTIVITIES_HAVE_HUB
-constexpr bool hubInGame = true;
-#else
-constexpr bool hubInGame = false;
-#endif
-
-engine::Scene* createHubScene() {
-#ifdef LAGOONETTE_ACTIVITIES_HAVE_HUB
-    return GamePlaySceneSelection::createScene();
-#else
-    return nullptr;
-#endif
-}
-
-engine::Scene* createSnapshotScene() {
-#ifdef LAGOONETTE_ACTIVITIES_HAVE_SNAPSHOT
-    return GamePlaySceneSnapShot::createScene();
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -339,7 +311,7 @@ void ActivityScene::burstAt(engine::ParticleSystem* effect, engine::Vec2 point) 
 // --- leaving ----------------------------------------------------------------------------
 
 engine::Scene* ActivityScene::sceneOfLevel(unsigned level) const {
-    return level == 0 ? createHubScene() : app::createLevelScene(level);
+    return level == 0 ? GamePlaySceneSelection::createScene() : app::createLevelScene(level);
 }
 
 void ActivityScene::leaveBack() {
@@ -350,7 +322,7 @@ void ActivityScene::leaveBack() {
 void ActivityScene::leaveNext() { leaveTo(frame_.nextLevel, false, frame_.clickOnNext); }
 
 void ActivityScene::leaveTo(unsigned level, bool stopEverything, bool click) {
-    bool known = level == 0 ? hubInGame : app::levelHasScene(level);
+    bool known = level == 0 || app::levelHasScene(level);
     if (!known) {
         bool& told = level == frame_.backLevel ? toldMissingBack_ : toldMissingNext_;
         if (!told) {
@@ -472,7 +444,7 @@ void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
         bridge::NDKHelper::sendMessage("savePhoto");
         return;
     }
-    engine::Scene* snapshot = createSnapshotScene();
+    engine::Scene* snapshot = GamePlaySceneSnapShot::createScene();
     if (!snapshot) {
         engine::logLine("%s: the photo scene is not in the game yet", frame_.sceneClass);
         restoreAfterFailedCapture();

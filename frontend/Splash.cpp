@@ -14,19 +14,14 @@
 #include "engine/store/Settings.h"
 #include "frontend/MainMenu.h"
 
-#if __has_include("bridge/Promotion.h")
 #include "bridge/Promotion.h"
-#define LAGOONETTE_HAS_PROMOTION 1
-#endif
 
 namespace {
 
 // The promotion downloads of the main menu's panels and the exit panel; the splash
 // only starts them and never waits for them.
 void startPromotionDownload() {
-#ifdef LAGOONETTE_HAS_PROMOTION
     Promotion::instance()->callForLinks();
-#endif
 }
 
 }  // namespace
