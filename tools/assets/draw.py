@@ -205,6 +205,22 @@ def shine_dot(ctx, cx, cy, r, alpha=0.9):
     ctx.fill()
 
 
+def beach_ball(ctx, cx, cy, r):
+    """Six coloured segments with the outline (the hub dot and shine are the caller's)."""
+    colors = ["red", "white", "blue", "white", "yellow", "white"]
+    for i, c in enumerate(colors):
+        ctx.new_path()
+        ctx.move_to(cx, cy)
+        ctx.arc(cx, cy, r, i * math.pi / 3, (i + 1) * math.pi / 3)
+        ctx.close_path()
+        set_color(ctx, c)
+        ctx.fill()
+    ctx.arc(cx, cy, r, 0, 2 * math.pi)
+    set_color(ctx, "outline")
+    ctx.set_line_width(LINE)
+    ctx.stroke()
+
+
 def soft_shadow(ctx, cx, cy, rx, ry, alpha=0.25):
     ctx.save()
     ctx.translate(cx, cy)

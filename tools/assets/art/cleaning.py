@@ -259,18 +259,7 @@ def toy_duck(ctx, w, h):
 @picture("cleaning/toy2.png", 90, 90)
 def toy_ball(ctx, w, h):
     cx, cy, r = w / 2, h / 2, 40
-    colors = ["red", "white", "blue", "white", "yellow", "white"]
-    for i, c in enumerate(colors):
-        ctx.new_path()
-        ctx.move_to(cx, cy)
-        ctx.arc(cx, cy, r, i * math.pi / 3, (i + 1) * math.pi / 3)
-        ctx.close_path()
-        d.set_color(ctx, c)
-        ctx.fill()
-    ctx.arc(cx, cy, r, 0, 2 * math.pi)
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(d.LINE)
-    ctx.stroke()
+    d.beach_ball(ctx, cx, cy, r)
     d.oval(ctx, cx, cy, 9, 9, "white", width=2.5)
     d.shine_dot(ctx, cx - 14, cy - 18, 8)
 

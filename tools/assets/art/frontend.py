@@ -124,18 +124,7 @@ def main_more_fun(ctx, w, h):
 def beach_ball(ctx, w, h):
     cx, cy, r = w / 2, h / 2, 52
     d.soft_shadow(ctx, cx, cy + 6, r, r, 0.2)
-    colors = ["red", "white", "blue", "white", "yellow", "white"]
-    for i, c in enumerate(colors):
-        ctx.new_path()
-        ctx.move_to(cx, cy)
-        ctx.arc(cx, cy, r, i * math.pi / 3, (i + 1) * math.pi / 3)
-        ctx.close_path()
-        d.set_color(ctx, c)
-        ctx.fill()
-    ctx.arc(cx, cy, r, 0, 2 * math.pi)
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(d.LINE)
-    ctx.stroke()
+    d.beach_ball(ctx, cx, cy, r)
     d.oval(ctx, cx, cy, 10, 10, "white", width=3)
     d.gloss(ctx, cx - r, cy - r, 2 * r, 2 * r, 0.55)
 
