@@ -216,7 +216,7 @@ void ActivityScene::onExitTransitionDidStart() {
 void ActivityScene::playEffect(std::string_view path, bool loop) {
     if (!effectsOn) return;
     if (loop && leaving_) return;
-    int id = engine::Audio::instance().playEffect(path, loop);
+    int id = Music::playEffect(path, loop);
     if (loop) ownLoops_.push_back(id);
 }
 

@@ -5,6 +5,25 @@
 #include "engine/scene/Menu.h"
 #include "engine/store/Settings.h"
 
+namespace {
+
+// The effect id of the voice line last started (0: none yet). One for the whole game:
+// the popup's congratulation and the level under it share the princess's voice.
+int speakingLine = 0;
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+bool Music::isVoiceLine(std::string_view path) {
+    bool speaking = path.substr(0, 9) == "speaking/" || path.find("/speaking/") != std::string_view::npos;
+    bool expression = path.substr(0, 19) == "sounds/expressions/";
+    bool congratulation = path == "congratulation.mp3" || endsWith(path, "/congratulation.mp3");
+    return speaking || expression || congratulation || path == "sounds/main-page/welcome.mp3";
+}
+
 Music::Music() {
     auto& settings = engine::Settings::instance();
     musicOn = settings.getBool(app::keys::soundState, false);
@@ -21,9 +40,14 @@ void Music::playbackGroundMusic(std::string_view path) {
 
 void Music::setbackGroundMusicVolume(float volume) { engine::Audio::instance().setBackgroundMusicVolume(volume); }
 
-void Music::playEffect(std::string_view path, bool loop) {
-    if (!effectsOn) return;
-    engine::Audio::instance().playEffect(path, loop);
+int Music::playEffect(std::string_view path, bool loop) {
+    if (!effectsOn) return 0;
+    auto& audio = engine::Audio::instance();
+    if (!isVoiceLine(path)) return audio.playEffect(path, loop);
+    // A line that has already ended is stopped harmlessly.
+    audio.stopEffect(speakingLine);
+    speakingLine = audio.playEffect(path, loop);
+    return speakingLine;
 }
 
 void Music::stopAllEffect() { engine::Audio::instance().stopAllEffects(); }

@@ -6,6 +6,10 @@
 // The button and its menu belong to the scene graph of the layer they were added to;
 // the members below only point at them. The music itself belongs to the engine's
 // audio engine and carries on from scene to scene.
+//
+// The princess has one voice: a voice line (`isVoiceLine`) started while another is
+// still speaking stops that one first, whichever object started either. Effects and
+// music are never stopped by it.
 #pragma once
 
 #include <memory>
@@ -32,8 +36,10 @@ public:
     void playbackGroundMusic(std::string_view path);
     // 0.0 (mute) .. 1.0.
     void setbackGroundMusicVolume(float volume);
-    // Plays `path` once or looping while effects are on (the music switch does not count).
-    void playEffect(std::string_view path, bool loop = false);
+    // Plays `path` once or looping while effects are on (the music switch does not
+    // count); a voice line first stops the line still speaking. Returns the engine's
+    // effect id, 0 when effects are off.
+    int playEffect(std::string_view path, bool loop = false);
     // Stops every effect playing, looping ones included, whoever started them.
     void stopAllEffect();
 
@@ -52,6 +58,11 @@ public:
     bool isMusicOn() const { return musicOn; }
     bool areEffectsOn() const { return effectsOn; }
     engine::MenuItemImage* soundButtonItem() const { return soundButton; }
+
+    // Spoken by the princess: anything under a "speaking/" folder or under
+    // "sounds/expressions/", the popup's "congratulation.mp3" and the main menu's
+    // welcome. Every other effect (clicks, chimes, tool loops, jingles) is not.
+    static bool isVoiceLine(std::string_view path);
 
     // Pictures of the button.
     static constexpr std::string_view soundOnPicture = "soundOn.png";

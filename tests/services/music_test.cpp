@@ -134,3 +134,86 @@ TEST_F(MusicTest, HideSoundButtonHidesAndDisablesItsMenu) {
     EXPECT_FALSE(static_cast<engine::Menu*>(menu)->isEnabled());
     EXPECT_EQ(menu->localZOrder(), 2);
 }
+
+TEST(MusicVoiceLine, TellsTheVoiceFromEveryOtherSound) {
+    struct Case {
+        const char* path;
+        bool voice;
+    } cases[] = {
+        {"sounds/pool-repairing/speaking/start.mp3", true},
+        {"dress-up/speaking/1.mp3", true},
+        {"sounds/expressions/3.mp3", true},
+        {"congratulation.mp3", true},
+        {"sounds/main-page/welcome.mp3", true},
+        {"sounds/selection.mp3", false},
+        {"sounds/completion.mp3", false},
+        {"sounds/hair-colouring/hand-shower.wav", false},
+        {"sounds/ex_0.mp3", false},
+        {"allPubSounds/fernWick.mp3", false},
+        {"sounds/speakingTube.mp3", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Music::isVoiceLine(c.path), c.voice) << c.path;
+}
+
+// On SDL's "disk" driver the mixer really plays (into a file), so what is still
+// sounding can be asked.
+class OneVoiceTest : public MusicTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", dir.file("played.raw").c_str(), 1);
+        MusicTest::SetUp();
+        engine::Audio::instance().close();
+        engine::Audio::instance().open(false);
+        storeSwitches(false, true);
+    }
+    void TearDown() override {
+        MusicTest::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    static bool sounding(int id) { return engine::Audio::instance().isEffectPlaying(id); }
+};
+
+TEST_F(OneVoiceTest, ANewLineStopsTheOneStillSpeakingWhoeverStartedIt) {
+    ASSERT_FALSE(engine::Audio::instance().isSilent());
+    SoundLayer* scene = engine::createNode<SoundLayer>();
+    SoundLayer* popup = engine::createNode<SoundLayer>();
+    int welcome = scene->playEffect("sounds/main-page/welcome.mp3");
+    ASSERT_TRUE(sounding(welcome));
+    int wow = scene->playEffect("sounds/expressions/1.mp3");
+    EXPECT_FALSE(sounding(welcome));
+    EXPECT_TRUE(sounding(wow));
+    int congratulation = popup->playEffect("congratulation.mp3");
+    EXPECT_FALSE(sounding(wow));
+    EXPECT_TRUE(sounding(congratulation));
+    // Both lines were asked for and traced; only the sound was cut.
+    EXPECT_EQ(traced({"\"effect\"", "sounds/expressions/1.mp3"}).size(), 1u);
+    EXPECT_TRUE(traced({"\"stop-effects\""}).empty());
+}
+
+TEST_F(OneVoiceTest, EffectsAndLoopsPlayOnBesideTheVoice) {
+    SoundLayer* layer = engine::createNode<SoundLayer>();
+    int shower = layer->playEffect("sounds/hair-colouring/hand-shower.wav", true);
+    int line = layer->playEffect("sounds/hair-colouring/speaking/at-last.mp3");
+    int click = layer->playEffect("sounds/selection.mp3");
+    int chime = layer->playEffect("sounds/completion.mp3");
+    for (int id : {shower, line, click, chime}) EXPECT_TRUE(sounding(id)) << id;
+    // The next line stops only the line.
+    int next = layer->playEffect("sounds/hair-colouring/speaking/when-dryer-use.mp3");
+    EXPECT_FALSE(sounding(line));
+    for (int id : {shower, click, chime, next}) EXPECT_TRUE(sounding(id)) << id;
+    // Stopping every effect still stops the voice too.
+    layer->stopAllEffect();
+    EXPECT_FALSE(sounding(next));
+    EXPECT_FALSE(sounding(shower));
+}
+
+TEST_F(OneVoiceTest, WithEffectsOffNothingIsStartedOrStopped) {
+    SoundLayer* speaking = engine::createNode<SoundLayer>();
+    int line = speaking->playEffect("sounds/expressions/3.mp3");
+    storeSwitches(false, false);
+    SoundLayer* muted = engine::createNode<SoundLayer>();
+    EXPECT_EQ(muted->playEffect("sounds/expressions/2.mp3"), 0);
+    EXPECT_TRUE(sounding(line));
+}
