@@ -145,7 +145,13 @@ def load():
     speech = _load_json("speech.json")
     voice = speech["voice"]
     for path, line in speech["lines"].items():
-        _add(Output(path, "speech", {"text": line, "voice": voice},
+        # A line is its text, or {"say": text, "speed": ..., "slot": seconds}: a line
+        # with a slot must end within it (tools/check-data measures it).
+        entry = line if isinstance(line, dict) else {"say": line}
+        line_voice = dict(voice)
+        if "speed" in entry:
+            line_voice["speed"] = entry["speed"]
+        _add(Output(path, "speech", {"text": entry["say"], "voice": line_voice, "slot": entry.get("slot")},
                     ["assets/speech.json", "tools/assets/sounds.py"]))
     for path in FONT_PATHS:
         _add(Output(path, "copy", FONT_SOURCE, []))
