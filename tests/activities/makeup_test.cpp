@@ -91,16 +91,17 @@ TEST_F(MakeUpTest, ARollerLetGoShortOfTheHeadGoesHomeAndCanBeTakenAgain) {
 
 TEST_F(MakeUpTest, ARollerWhoseEdgeTouchesTheHeadIsAccepted) {
     engine::Rect headBox = node("head")->worldBoundingBox();
-    float halfWidth = node("freeRoller1")->worldBoundingBox().size.width / 2;
-    // The roller hangs centred under the finger; `gap` is between its right edge and
-    // the head's left edge when the finger stops.
+    // The roller's box hangs from its anchor, which follows the finger; `gap` is
+    // between the box's right edge and the head's left edge when the finger stops.
+    engine::Node* roller = node("freeRoller1");
+    float rightOfFinger = roller->worldBoundingBox().maxX() - roller->position().x;
     struct Case {
         float gap;
         bool accepted;
     };
     for (Case c : {Case{2.0f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.gap);
-        engine::Vec2 stop{headBox.minX() - halfWidth - c.gap, headBox.midY()};
+        engine::Vec2 stop{headBox.minX() - rightOfFinger - c.gap, headBox.midY()};
         drag(at("freeRoller1"), stop, 10);
         seconds(2.0);
         EXPECT_EQ(node("roll1")->isVisible(), c.accepted);

@@ -50,9 +50,11 @@ def roller_basket(ctx, w, h):
     d.blob(ctx, 2, 16, w - 4, 16, 8, d.lighter("wood", 0.2), "wood")
 
 
-@picture("makeUp/roller.png", 70, 70)
+@picture("makeUp/roller.png", 68, 40)
 def free_roller(ctx, w, h):
-    princess.roller(ctx, w, h)
+    # The hair roller's drawing at its 70 x 70 size, without the empty margins.
+    ctx.translate(-1, -15)
+    princess.roller(ctx, 70, 70)
 
 
 @picture("makeUp/headZone.png", 300, 260)

@@ -143,10 +143,19 @@ def close_up(ctx, w, h):
     d.soft_shadow(ctx, 470, 560, 260, 40, 0.25)
 
 
-@picture("renovation/hammer.png", 170, 110)
+# The hammer lies head up to the left, its grip at the lower right: the grip end is the
+# sprite's anchor (HAMMER_ANCHOR), so the hammer swings from the hand and, waiting at
+# the right edge of the screen, is seen whole.
+HAMMER_SIZE = (164, 110)
+HAMMER_GRIP = (156, 79)   # picture pixels, y down
+HAMMER_ANCHOR = (HAMMER_GRIP[0] / HAMMER_SIZE[0], 1 - HAMMER_GRIP[1] / HAMMER_SIZE[1])
+
+
+@picture("renovation/hammer.png", *HAMMER_SIZE)
 def hammer(ctx, w, h):
     ctx.save()
-    ctx.translate(w / 2, h / 2)
+    ctx.translate(85, 55)
+    ctx.scale(-1, 1)
     ctx.rotate(-0.35)
     d.blob(ctx, -70, -8, 110, 18, 8, "wood", "woodShade")
     d.blob(ctx, 30, -34, 40, 68, 10, "grey", "greyShade")

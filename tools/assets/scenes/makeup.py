@@ -8,7 +8,15 @@ from ..catalog import scene
 from ..scenefile import Timeline, document, node, sprite
 
 SCREEN = (960, 640)
-ROLLER_BOX = (110, 110)
+# A free roller waits in the basket 15 to 28 units from the left edge of the screen,
+# so its anchor sits near the left end of its box (the touch zone) and, while it
+# waits, the picture hangs ROLLER_OFFSET to the right of the anchor: the whole roller
+# is on screen, also when its idle bob grows it by 6 % and tilts it 4 degrees. Lifted
+# (frame 20, where the game pauses it) the picture is centred on the anchor, so it
+# hangs under the finger and its flight's half turn sets it down on its seat.
+ROLLER_BOX = (90, 64)
+ROLLER_ANCHOR_X = 8
+ROLLER_OFFSET = 26
 HEAD_ZONE = (450, 290)
 
 
@@ -133,11 +141,18 @@ def _roller_file(n):
     def build():
         tl = Timeline()
         name = "rollAni%d" % n
-        tl.animation(name, 0, 40)
-        tl.keys("roller", "scale", [(0, 1.0, "sineOut"), (20, 1.18, "sineIn"), (40, 1.0)])
-        tl.keys("roller", "rotation", [(0, 0, "sineOut"), (20, -10, "sineIn"), (40, 0)])
-        root = node("root", anchor=(0.5, 0.5), size=ROLLER_BOX, children=[
-            sprite("roller", "makeUp/roller.png", pos=(ROLLER_BOX[0] / 2, ROLLER_BOX[1] / 2))])
+        lifted = (ROLLER_ANCHOR_X, ROLLER_BOX[1] / 2)
+        waiting = (ROLLER_ANCHOR_X + ROLLER_OFFSET, ROLLER_BOX[1] / 2)
+        tl.animation("rollLifted%d" % n, 0, 20)
+        tl.keys("roller", "position", [(0, lifted), (20, lifted)])
+        tl.keys("roller", "scale", [(0, 1.1), (20, 1.1)])
+        tl.keys("roller", "rotation", [(0, 0), (20, 0)])
+        tl.animation(name, 40, 80)
+        tl.keys("roller", "position", [(40, waiting), (80, waiting)])
+        tl.keys("roller", "scale", [(40, 1.0, "sineOut"), (60, 1.06, "sineIn"), (80, 1.0)])
+        tl.keys("roller", "rotation", [(40, 0, "sineOut"), (60, -4, "sineIn"), (80, 0)])
+        root = node("root", anchor=(ROLLER_ANCHOR_X / ROLLER_BOX[0], 0.5), size=ROLLER_BOX, children=[
+            sprite("roller", "makeUp/roller.png", pos=waiting)])
         return document(root, tl)
     build.__name__ = "roller%d" % n
     return build

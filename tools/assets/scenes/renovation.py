@@ -5,7 +5,7 @@ Items waiting for their turn sit outside the screen in the file; the scene's scr
 and animations bring them in. Timeline frames the game holds while an item is
 dragged (70, 135, 200, 410, 490, 570, 700) show that item lifted.
 """
-from ..art.renovation import FLOOR_AT, TILE_SLOTS
+from ..art.renovation import FLOOR_AT, HAMMER_ANCHOR, TILE_SLOTS
 from ..catalog import scene
 from ..scenefile import Timeline, document, node, sprite
 from .frontend import light_chain, lights_timeline
@@ -81,7 +81,7 @@ def renovation():
         sprite("chair1", "renovation/chair.png", pos=(511, 720), z=2, visible=False),
         sprite("gillow", "renovation/glue.png", pos=(1190, 300), z=9),
         sprite("glueDrop", "renovation/glueDrop.png", pos=(520, 230), z=9, opacity=0),
-        sprite("hammer", "renovation/hammer.png", pos=(1200, 286), z=9),
+        sprite("hammer", "renovation/hammer.png", anchor=HAMMER_ANCHOR, pos=(1200, 286), z=9),
         sprite("duster", "renovation/duster.png", pos=(1100, 318), z=7),
         sprite("wiper", "renovation/wiper.png", pos=(1150, 280), z=7),
     ]
@@ -118,7 +118,7 @@ def renovation():
     tl.keys("glueDrop", "position", [(720, (505, 255)), (735, (505, 255), "cubicIn"),
                                      (758, (440, 190)), (770, (440, 190))])
     tl.animation("hammerAni", 780, 960)
-    hit = (470, 190)
+    hit = (515, 135)  # the grip; the head comes down on the top of the chair leg
     tl.keys("hammer", "position", [(780, HAMMER_FROM, "sineOut"), (810, hit), (960, hit)])
     swings = [(780, 0)]
     f = 810
