@@ -303,6 +303,17 @@ void Audio::unloadEffect(std::string_view path) {
     mixer_->effects.erase(std::string(path));
 }
 
+double Audio::soundSeconds(std::string_view path) {
+    if (!mixer_->opened) return 0;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels)) return 0;
+    ChunkHandle chunk(Mixer::decodeEffect(path));
+    if (!chunk) return 0;
+    double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;
+}
+
 void Audio::pauseAll() {
     Mixer& m = *mixer_;
     m.paused = true;

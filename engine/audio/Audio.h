@@ -63,6 +63,9 @@ public:
     void preloadEffect(std::string_view path);
     // Frees a decoded effect (it is decoded again when next played).
     void unloadEffect(std::string_view path);
+    // How long `path` plays, in seconds, as the mixer decodes it; 0 when it is missing
+    // or does not decode, or before open(). Decodes the file each time it is asked.
+    double soundSeconds(std::string_view path);
 
     // --- everything ---------------------------------------------------------------
     // The game goes to the background: music and effects hold where they are.

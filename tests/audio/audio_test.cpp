@@ -184,6 +184,22 @@ TEST_F(SilentAudio, EffectIdsAreDistinctAndStoppingAnyIdIsHarmless) {
     EXPECT_TRUE(traceOf("stop-effects").empty());
 }
 
+TEST_F(SilentAudio, SaysHowLongASoundPlays) {
+    struct Case {
+        const char* path;
+        double seconds;  // as sox measures the fixture; the mixer may pad the last frame
+    } cases[] = {
+        {"sounds/hand-shower.wav", 1103 / 22050.0},
+        {"congratulation.mp3", 4013 / 22050.0},
+        {"sounds/noise.mp3", 0},
+        {"sounds/nowhere.mp3", 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(Audio::instance().soundSeconds(c.path), c.seconds, 0.03) << c.path;
+    EXPECT_EQ(traceOf("missing").size(), 2u);
+    Audio::instance().close();
+    EXPECT_EQ(Audio::instance().soundSeconds("sounds/hand-shower.wav"), 0);
+}
+
 TEST_F(SilentAudio, TheVolumeOutlivesAReopen) {
     Audio::instance().setBackgroundMusicVolume(0.25f);
     Audio::instance().close();
