@@ -1,0 +1,45 @@
+// What a child sees and hears in a played run, checked from its trace: the princess
+// never speaks two lines at once, no sound is stopped in the step it started (it would
+// never be heard). Each check returns one message per fault; empty means all is well.
+//
+//   SoundLengths lengths;
+//   for (const std::string& fault : overlappingVoiceLines(run, lengths)) ADD_FAILURE() << fault;
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "playthrough/Playthrough.h"
+
+// How long each sound of the generated data plays, as the engine decodes it (asked
+// once per path). Opens the engine's silent mixer on the test data while it lives.
+class SoundLengths {
+public:
+    SoundLengths();
+    ~SoundLengths();
+    SoundLengths(const SoundLengths&) = delete;
+    SoundLengths& operator=(const SoundLengths&) = delete;
+
+    double seconds(const std::string& path);
+
+private:
+    std::map<std::string, double> known_;
+};
+
+// A voice line as the run spoke it: it ends at its length, or earlier at the first
+// stop of every effect or scene replacement after it starts. (The sound service's one
+// voice would cut it too, but a line the game lets run into the next is the fault
+// this looks for.)
+struct SpokenLine {
+    std::string path;
+    double start = 0;
+    double end = 0;
+};
+std::vector<SpokenLine> spokenLines(const Playthrough& run, SoundLengths& lengths);
+
+// "a.mp3 (at 12.0 s, 3.4 s long) still speaks when b.mp3 starts at 15.3 s", per pair.
+std::vector<std::string> overlappingVoiceLines(const Playthrough& run, SoundLengths& lengths);
+
+// "sounds/completion.mp3 is stopped in the step it started (41.067 s)", per effect.
+std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run);

@@ -1,0 +1,76 @@
+// The checks of what a child sees and hears, on small hand-written traces: which
+// voice lines overlap (lengths from the generated data: the welcome speaks 2.7 s,
+// "Wow!" 0.7 s) and which sounds are stopped in the step they started.
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <string>
+#include <vector>
+
+#include "playthrough/SeenAndHeard.h"
+
+namespace {
+
+// A run whose trace is `lines` (JSON Lines).
+Playthrough traced(const std::vector<std::string>& lines) {
+    Playthrough run;
+    for (const std::string& text : lines) {
+        json_error_t error;
+        TraceLine line;
+        line.fields = std::shared_ptr<json_t>(json_loads(text.c_str(), 0, &error), json_decref);
+        EXPECT_NE(line.fields, nullptr) << text;
+        line.t = line.num("t");
+        line.ev = line.str("ev");
+        run.trace.push_back(line);
+    }
+    return run;
+}
+
+std::string effect(double t, const std::string& path) {
+    return "{\"t\": " + std::to_string(t) + ", \"ev\": \"effect\", \"path\": \"" + path + "\", \"loop\": false}";
+}
+std::string event(double t, const std::string& ev) {
+    return "{\"t\": " + std::to_string(t) + ", \"ev\": \"" + ev + "\"}";
+}
+
+const std::string welcome = "sounds/main-page/welcome.mp3";
+const std::string wow = "sounds/expressions/1.mp3";
+
+}  // namespace
+
+TEST(SeenAndHeard, VoiceLinesOverlapUnlessTheFirstHasEndedOrWasCut) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> trace;
+        size_t faults;
+    };
+    const std::vector<Case> cases = {
+        {"the next line too soon", {effect(0, welcome), effect(1.0, wow)}, 1},
+        {"the next line after the end", {effect(0, welcome), effect(3.0, wow)}, 0},
+        {"cut by stopping every effect", {effect(0, welcome), event(0.5, "stop-effects"), effect(1.0, wow)}, 0},
+        {"cut by the scene leaving", {effect(0, welcome), event(0.5, "replace"), effect(1.0, wow)}, 0},
+        {"a click is no voice", {effect(0, welcome), effect(0.5, "sounds/selection.mp3")}, 0},
+        {"three at once", {effect(0, welcome), effect(0.1, wow), effect(0.2, "congratulation.mp3")}, 3},
+        {"in the same step", {effect(2.0, wow), effect(2.0, "sounds/hair-colouring/speaking/at-last.mp3")}, 1},
+    };
+    SoundLengths lengths;
+    ASSERT_GT(lengths.seconds(welcome), 2.0);
+    for (const Case& c : cases) EXPECT_EQ(overlappingVoiceLines(traced(c.trace), lengths).size(), c.faults) << c.name;
+}
+
+TEST(SeenAndHeard, ASoundStoppedInTheStepItStartedIsAFault) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> trace;
+        std::vector<std::string> faults;
+    };
+    const std::vector<Case> cases = {
+        {"play, then stop", {effect(41.067, "sounds/completion.mp3"), event(41.067, "stop-effects")},
+         {"sounds/completion.mp3 is stopped in the step it started (41.067 s)"}},
+        {"stop, then play", {event(41.067, "stop-effects"), effect(41.067, "sounds/completion.mp3")}, {}},
+        {"a step apart", {effect(41.033, "sounds/completion.mp3"), event(41.067, "stop-effects")}, {}},
+        {"a voice too", {effect(3.0, wow), event(3.0, "replace"), event(3.0, "stop-effects")},
+         {wow + " is stopped in the step it started (3.000 s)"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(effectsStoppedAtOnce(traced(c.trace)), c.faults) << c.name;
+}
