@@ -200,8 +200,9 @@ void GamePlaySceneSelection::eventHandler(engine::MenuItem* sender) {
     stopAllActions();
     stopAllEffect();
     homeButton->setEnabled(false);
-    playEffect(clickSound);
     removeEveryListener();
     runScene(MainMenu::createScene());
     stopAllEffect();
+    // After the last stop, or the click would never be heard.
+    playEffect(clickSound);
 }
