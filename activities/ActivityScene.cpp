@@ -9,6 +9,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/content/ParticleSystem.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Timeline.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
@@ -48,7 +50,13 @@ engine::Node* makeExitMenu(engine::Node* layer) {
 
 }  // namespace
 
+ActivityScene::ActivityScene(const ActivityFrame& frame) : frame_(frame) {}
 ActivityScene::~ActivityScene() = default;
+
+const char* ActivityScene::className() const {
+    const app::LevelInfo* row = app::levelInfo(frame_.level);
+    return row ? row->sceneClass.data() : "ActivityScene";
+}
 
 void ActivityScene::holdUntilEntry(engine::Node* node) {
     // Made in the setup, added at entry: autoreleased nodes would not live that long.
@@ -172,6 +180,7 @@ void ActivityScene::onEnter() {
     sparkEffect->stop();
 
     placeActivity();
+    runTimelines();
 
     pointingHand->setPosition(frame_.handAt);
     Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
@@ -213,21 +222,30 @@ void ActivityScene::onExitTransitionDidStart() {
 
 // --- sound ---------------------------------------------------------------------------
 
-void ActivityScene::playEffect(std::string_view path, bool loop) {
-    if (!effectsOn) return;
-    if (loop && leaving_) return;
+int ActivityScene::playEffect(std::string_view path, bool loop) {
+    if (!effectsOn) return -1;
+    if (loop && leaving_) return -1;
     int id = Music::playEffect(path, loop);
     if (loop) ownLoops_.push_back(id);
+    return id;
 }
 
 void ActivityScene::stopAllEffect() {
     ownLoops_.clear();
+    toolSoundLooping_ = false;
+    toolLoop_ = -1;
     Music::stopAllEffect();
+}
+
+void ActivityScene::startToolSound(std::string_view path) {
+    if (toolSoundLooping_) return;
+    toolSoundLooping_ = true;
+    toolLoop_ = playEffect(path, true);
 }
 
 void ActivityScene::stopOwnLoops() {
     if (ownLoops_.empty()) return;
-    engine::logLine("%s: leaving, %zu looping sound(s) stopped", frame_.sceneClass, ownLoops_.size());
+    engine::logLine("%s: leaving, %zu looping sound(s) stopped", className(), ownLoops_.size());
     for (int id : ownLoops_) engine::Audio::instance().stopEffect(id);
     ownLoops_.clear();
 }
@@ -241,45 +259,147 @@ engine::Vec2 ActivityScene::layerPoint(const engine::Touch* touch) const {
 
 bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (!isSceneTouchEnable()) return false;
-    // One finger plays at a time: a second finger put down meanwhile is not claimed,
-    // so it can neither drag the held item nor drop it.
-    if (activeFinger_ >= 0) return false;
     engine::Vec2 point = layerPoint(touch);
     followWithEyes(point);
     if (hits(backButton, point)) leaveBack();
     if (hits(nextButton, point)) leaveNext();
-    bool claimed = touchBeganOnSet(point);
-    if (claimed) activeFinger_ = touch->id;
-    return claimed;
+    burstAt(sparkEffect, point);
+    // Only the tools armed before this touch answer it; each test runs for the same
+    // touch (at most one tool is ready in most steps).
+    size_t count = armed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        ArmedTool& tool = *armed_[i];
+        if (!tool.armed_) continue;
+        if (tool.held_ && tool.finger_ < 0) {
+            // Let go without a home: the next finger carries it on.
+            tool.finger_ = touch->id;
+            continue;
+        }
+        if (tool.held_ || !tool.answers(point)) continue;
+        if (tool.row().grip == Grip::Tap) {
+            tool.tap();
+        } else {
+            tool.pickUp(touch->id);
+        }
+    }
+    forgetDisarmedTools();
+    return touchBeganOnSet(point);
 }
 
 void ActivityScene::onTouchMoved(engine::Touch* touch) {
-    if (touch->id != activeFinger_) return;
     // A finger held still is not a move: it neither drags nor scrubs.
     if (touch->location == touch->previousLocation) return;
-    touchMovedOnSet(layerPoint(touch));
+    engine::Vec2 point = layerPoint(touch);
+    if (frame_.sparkFollowsFinger && sparkEffect) sparkEffect->setPosition(point);
+    followWithEyes(point);
+    size_t count = armed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        ArmedTool& tool = *armed_[i];
+        if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.carry(point);
+    }
+    forgetDisarmedTools();
+    touchMovedOnSet(point);
 }
 
 void ActivityScene::onTouchEnded(engine::Touch* touch) {
-    if (touch->id != activeFinger_) return;
-    activeFinger_ = -1;
-    touchEndedOnSet(layerPoint(touch));
+    engine::Vec2 point = layerPoint(touch);
+    restEyes();
+    if (sparkEffect) sparkEffect->stop();
+    size_t count = armed_.size();
+    for (size_t i = 0; i < count; ++i) {
+        ArmedTool& tool = *armed_[i];
+        if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.letGo();
+    }
+    forgetDisarmedTools();
+    touchEndedOnSet(point);
 }
 
 void ActivityScene::onTouchCancelled(engine::Touch* touch) { onTouchEnded(touch); }
+
+bool ActivityScene::touchBeganOnSet(engine::Vec2) { return true; }
+void ActivityScene::touchMovedOnSet(engine::Vec2) {}
+void ActivityScene::touchEndedOnSet(engine::Vec2) {}
+
+// --- tools and timelines -------------------------------------------------------------------
+
+ArmedTool& ActivityScene::arm(const Tool& tool, std::function<void()> arrived) {
+    engine::traceEvent("arm").str("node", tool.node ? tool.node : "");
+    for (auto& armed : armed_) {
+        if (&armed->row() == &tool && armed->armed_) {
+            armed->arrived_ = std::move(arrived);
+            return *armed;
+        }
+    }
+    armed_.push_back(std::unique_ptr<ArmedTool>(new ArmedTool(*this, tool, std::move(arrived))));
+    return *armed_.back();
+}
+
+void ActivityScene::disarm(const Tool& tool) {
+    for (auto& armed : armed_) {
+        if (&armed->row() == &tool) armed->armed_ = false;
+    }
+}
+
+const ArmedTool* ActivityScene::armedTool(const Tool& tool) const {
+    for (const auto& armed : armed_) {
+        if (&armed->row() == &tool && armed->armed_) return armed.get();
+    }
+    return nullptr;
+}
+
+void ActivityScene::forgetDisarmedTools() {
+    std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->armed_; });
+}
+
+engine::Node* ActivityScene::findNode(std::string_view name) {
+    if (name.empty()) return nullptr;
+    size_t slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        engine::Node* first = findNode(name.substr(0, slash));
+        return first ? first->childByPath(name.substr(slash + 1)) : nullptr;
+    }
+    if (sceneRoot) {
+        if (engine::Node* child = sceneRoot->childByName(name)) return child;
+    }
+    return findDescendant(name);
+}
+
+void ActivityScene::runTimelines() {
+    for (const TimelineRow& row : timelineRows()) {
+        engine::Node* node = row.node ? findNode(row.node) : sceneRoot;
+        if (!node) {
+            engine::logLine("%s: no node %s for the timeline %s", className(), row.node, row.label);
+            continue;
+        }
+        engine::Timeline* timeline = engine::SceneFile::createTimeline(row.file);
+        node->runAction(timeline);
+        if (row.loopsAtOnce) timeline->play(row.label, true);
+        timelines_[row.label] = timeline;
+    }
+}
+
+engine::Timeline* ActivityScene::timeline(std::string_view label) {
+    auto found = timelines_.find(std::string(label));
+    if (found != timelines_.end()) return found->second.get();
+    if (std::find(toldMissingTimelines_.begin(), toldMissingTimelines_.end(), label) == toldMissingTimelines_.end()) {
+        toldMissingTimelines_.emplace_back(label);
+        engine::logLine("%s: no timeline %.*s in the table", className(), int(label.size()), label.data());
+    }
+    return nullptr;
+}
 
 void ActivityScene::addEyeLens(engine::Node* princess) {
     if (!princess) return;
     engine::Node* lens = princess->childByPath(lensPath);
     if (!lens) {
-        engine::logLine("%s: the princess has no eye lens at %s", frame_.sceneClass, lensPath);
+        engine::logLine("%s: the princess has no eye lens at %s", className(), lensPath);
         return;
     }
-    eyeLenses.push_back(EyeLens{lens, lens->position()});
+    eyeLenses_.push_back(EyeLens{lens, lens->position()});
 }
 
 void ActivityScene::followWithEyes(engine::Vec2 point) {
-    for (const EyeLens& eye : eyeLenses) Animations::iMover(eyeAmplitude, eye.lens, eye.lensHome, point);
+    for (const EyeLens& eye : eyeLenses_) Animations::iMover(eyeAmplitude, eye.lens, eye.lensHome, point);
 }
 
 void ActivityScene::placeHand(engine::Vec2 point) {
@@ -291,7 +411,7 @@ void ActivityScene::placeHand(engine::Vec2 point) {
 }
 
 void ActivityScene::restEyes() {
-    for (const EyeLens& eye : eyeLenses) eye.lens->setPosition(eye.lensHome);
+    for (const EyeLens& eye : eyeLenses_) eye.lens->setPosition(eye.lensHome);
 }
 
 bool ActivityScene::hits(const engine::Node* node, engine::Vec2 point) {
@@ -300,6 +420,13 @@ bool ActivityScene::hits(const engine::Node* node, engine::Vec2 point) {
 
 bool ActivityScene::overlaps(const engine::Node* a, const engine::Node* b) {
     return a && b && a->boundingBox().intersectsRect(b->boundingBox());
+}
+
+bool ActivityScene::isShown(const engine::Node* node) {
+    for (const engine::Node* n = node; n; n = n->parent()) {
+        if (!n->isVisible()) return false;
+    }
+    return node != nullptr;
 }
 
 void ActivityScene::burstAt(engine::ParticleSystem* effect, engine::Vec2 point) {
@@ -316,20 +443,24 @@ engine::Scene* ActivityScene::sceneOfLevel(unsigned level) const {
 
 void ActivityScene::leaveBack() {
     // Back stops the scene where it is (scripts and sounds) before the click.
-    leaveTo(frame_.backLevel, true, true);
+    const app::LevelInfo* row = app::levelInfo(frame_.level);
+    if (row) leaveTo(row->back, true, true);
 }
 
-void ActivityScene::leaveNext() { leaveTo(frame_.nextLevel, false, frame_.clickOnNext); }
+void ActivityScene::leaveNext() {
+    const app::LevelInfo* row = app::levelInfo(frame_.level);
+    if (row) leaveTo(row->next, false, frame_.clickOnNext);
+}
 
 void ActivityScene::leaveTo(unsigned level, bool stopEverything, bool click) {
     bool known = level == 0 || app::levelHasScene(level);
     if (!known) {
-        bool& told = level == frame_.backLevel ? toldMissingBack_ : toldMissingNext_;
+        bool& told = stopEverything ? toldMissingBack_ : toldMissingNext_;
         if (!told) {
             if (level == 0) {
-                engine::logLine("%s: the hub is not in the game yet", frame_.sceneClass);
+                engine::logLine("%s: the hub is not in the game yet", className());
             } else {
-                engine::logLine("%s: level %u is not in the game yet", frame_.sceneClass, level);
+                engine::logLine("%s: level %u is not in the game yet", className(), level);
             }
         }
         told = true;
@@ -348,29 +479,26 @@ void ActivityScene::leaveTo(unsigned level, bool stopEverything, bool click) {
 
 // --- end of the activity --------------------------------------------------------------------
 
-LevelUp* ActivityScene::addLevelUp() {
-    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, int(frame_.level));
-    if (popup) {
-        popup->setName("levelUp");
-        addChild(popup, 20);
-    }
-    return popup;
-}
-
-void ActivityScene::shrinkBackAndNext() {
-    if (backButton) backButton->setScale(0);
-    if (nextButton) nextButton->setScale(0);
-}
-
 LevelUp* ActivityScene::finishActivity() {
-    LevelUp* popup = addLevelUp();
-    shrinkBackAndNext();
-    if (popup) {
-        engine::WeakHandle<LevelUp> shown(popup);
-        popup->runAction(engine::sequence({engine::wait(std::max(frame_.levelUpDelay, 0.0f)), engine::call([shown] {
-                                               if (LevelUp* p = shown.get()) p->showLevel();
-                                           })}));
-    }
+    const Popup& how = frame_.popup;
+    if (!how.exists()) return nullptr;
+    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, int(frame_.level));
+    if (!popup) return nullptr;
+    popup->setName("levelUp");
+    addChild(popup, 20);
+    // Shrunk to nothing, back and next can no longer be hit.
+    auto shrinkButtons = [this] {
+        if (backButton) backButton->setScale(0);
+        if (nextButton) nextButton->setScale(0);
+    };
+    if (how.buttons == ButtonsGo::AtOnce) shrinkButtons();
+    engine::WeakHandle<LevelUp> shown(popup);
+    engine::WeakHandle<ActivityScene> self(this);
+    popup->runAction(engine::sequence({engine::wait(how.delay), engine::call([shown, self, how, shrinkButtons] {
+                                           if (!shown.alive() || !self.alive()) return;
+                                           if (how.buttons == ButtonsGo::WhenShown) shrinkButtons();
+                                           shown.get()->showLevel();
+                                       })}));
     return popup;
 }
 
@@ -436,7 +564,7 @@ void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
     // A scene that has begun to leave has nothing more to do with its photo.
     if (leaving_ || !isRunning()) return;
     if (!succeeded) {
-        engine::logLine("%s: the photo could not be taken (%s)", frame_.sceneClass, path.c_str());
+        engine::logLine("%s: the photo could not be taken (%s)", className(), path.c_str());
         restoreAfterFailedCapture();
         return;
     }
@@ -446,7 +574,7 @@ void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
     }
     engine::Scene* snapshot = GamePlaySceneSnapShot::createScene();
     if (!snapshot) {
-        engine::logLine("%s: the photo scene is not in the game yet", frame_.sceneClass);
+        engine::logLine("%s: the photo scene is not in the game yet", className());
         restoreAfterFailedCapture();
         return;
     }

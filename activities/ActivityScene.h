@@ -1,22 +1,30 @@
 // The frame every activity shares, written once: a physics scene with the screen edge
-// box, the contact / acceleration / one-finger touch listeners, back and next chaining
-// the levels, background music and the sound button, the two particle bursts, the
-// pointing hand, the black mask over the top edge, the interstitial request and the
-// exit menu, the eye-follow of the princess on every touch that passes the gate, the
-// level-complete popup and the two camera variants. An activity supplies its row of
-// the frame table (ActivityFrame) and its own steps, through the hooks below.
+// box, the contact / acceleration / touch listeners, back and next chaining the levels,
+// background music and the sound button, the two particle bursts, the pointing hand,
+// the black mask over the top edge, the interstitial request and the exit menu, the
+// eye-follow of the princess on every touch that passes the gate, the grammar of
+// touching tools (Tool.h), the level's timelines, the level-complete popup and the two
+// camera variants.
+//
+// A level is its tables and one named script per step: its row of the frame table
+// (ActivityFrame), its tool rows, its timeline table, and the steps, each armed by the
+// step before. activities/README.md shows a level written this way.
 //
 // The scene graph owns every node; the members here only point at them. The
-// dispatcher owns the listeners, the action managers the running scripts. The
-// physics world belongs to the PhysicsScene the layer is added to.
+// dispatcher owns the listeners, the action managers the running scripts and timelines.
+// The physics world belongs to the PhysicsScene the layer is added to.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "activities/Storyboard.h"
+#include "activities/Tool.h"
 #include "bridge/loadAd.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -37,33 +45,88 @@ struct Touch;
 }  // namespace engine
 
 class LevelUp;
+class ActivityScene;
 
-// One activity's row of the frame table. Positions in the 960 x 640 design space.
+// How the level-complete popup comes: shown `delay` seconds after the last step, with
+// back and next shrunk to nothing at once or only when it shows.
+enum class ButtonsGo { AtOnce, WhenShown };
+struct Popup {
+    float delay = -1;  // < 0: the level ends without a popup (the camera levels)
+    ButtonsGo buttons = ButtonsGo::AtOnce;
+    constexpr bool exists() const { return delay >= 0; }
+};
+inline constexpr Popup noPopup{};
+
+// One activity's row of the frame table, written with designated initialisers.
+// Positions in the 960 x 640 design space. The class name, back and next come from the
+// level's row of the level table (app/LevelTable.h).
 struct ActivityFrame {
-    const char* sceneClass;      // the class name, as in the trace
-    unsigned level;              // 1..7
-    const char* sceneFile;       // loaded into sceneRoot
-    bool spriteButtons;          // back/next are sprites (else "back_btn"/"next_btn" of the file)
-    engine::Vec2 backAt, nextAt;
-    engine::Vec2 soundButtonAt;
-    const char* openingSpeech;   // played when the entrance finished; nullptr: the activity's own
-    unsigned backLevel;          // where back leads; 0 = the hub
-    unsigned nextLevel;          // where next leads
-    bool clickOnNext;            // next plays the click
-    float levelUpDelay;          // seconds before the popup shows; < 0: no popup
-    engine::Vec2 handAt;         // where the pointing hand waits, hidden, at entry
-    int handZ;
+    unsigned level = 0;                   // 1..7
+    const char* sceneFile = nullptr;      // what the level loads into sceneRoot
+    bool spriteButtons = true;            // back/next are sprites (else "back_btn"/"next_btn" of the file)
+    engine::Vec2 backAt{60, 580};
+    engine::Vec2 nextAt{900, 580};
+    engine::Vec2 soundButtonAt{900, 45};
+    const char* openingSpeech = nullptr;  // when the entrance finished; nullptr: sayOpeningLines
+    bool clickOnNext = false;             // next plays the click
+    Popup popup = noPopup;
+    engine::Vec2 handAt{351, 334};        // where the pointing hand waits, hidden, at entry
+    int handZ = 6;
+    bool sparkFollowsFinger = false;      // the spark moves with every move of a finger
 };
 
-// A princess's eye lens and the rest position it returns to (its parent's space).
-struct EyeLens {
-    engine::Node* lens = nullptr;  // not owned
-    engine::Vec2 lensHome;
+// One row of a level's timeline table: a timeline loaded from `file` and run on `node`
+// when the scene enters, so that its animations can be played by name. The label is
+// how steps name it: the one animation it plays ("tile1Ani"), or a letter ("A", "B")
+// when several timelines of one file play side by side on one node ("leftGirl A" when
+// several nodes have their A, B, C). Labels are unique within a level.
+struct TimelineRow {
+    const char* label = nullptr;
+    const char* file = nullptr;
+    const char* node = nullptr;  // nullptr: sceneRoot
+    bool loopsAtOnce = false;    // plays the animation of its label, looping, from the entry
+};
+
+// A tool row armed by a step: the nodes the row names, who carries it, the step's
+// callbacks. The frame owns it; a step may add the few extras its Part asks for.
+class ArmedTool {
+public:
+    // Run after the frame's own pick-up, each move while carried, and let-go.
+    ArmedTool& onPickUp(std::function<void()> extra);
+    ArmedTool& onCarry(std::function<void(engine::Vec2)> extra);
+    ArmedTool& onLetGo(std::function<void()> extra);
+
+    const Tool& row() const { return *row_; }
+    engine::Node* node() const { return node_.get(); }
+    bool isHeld() const { return held_; }
+
+private:
+    friend class ActivityScene;
+    ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived);
+    bool answers(engine::Vec2 point) const;
+    void pickUp(int finger);
+    void tap();
+    // One move of the carrying finger; true when the tool arrived.
+    bool carry(engine::Vec2 point);
+    void letGo();
+    bool stroke();
+    void startSound();
+    void arrive();
+
+    ActivityScene& scene_;
+    const Tool* row_;
+    engine::WeakHandle<engine::Node> node_, target_, progress_, atRest_, inUse_;
+    std::function<void()> arrived_, pickedUp_, letGo_;
+    std::function<void(engine::Vec2)> carried_;
+    bool armed_ = true;
+    bool held_ = false;
+    int finger_ = -1;      // the finger carrying it; -1 while held by nobody (the chair leg)
+    int ownLoop_ = -1;     // the loop its sound started (audio id)
 };
 
 class ActivityScene : public loadAd {
 public:
-    explicit ActivityScene(const ActivityFrame& frame) : frame_(frame) {}
+    explicit ActivityScene(const ActivityFrame& frame);
     ~ActivityScene() override;
 
     // A physics scene holding a new activity layer T built with that scene's world.
@@ -85,13 +148,16 @@ public:
         return layer;
     }
 
-    const char* className() const override { return frame_.sceneClass; }
+    // The class name of the level's row of the level table, as in the trace.
+    const char* className() const override;
     const ActivityFrame& frame() const { return frame_; }
 
     // --- the layer's slots ---------------------------------------------------------
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
+    // Every finger that passes the gate gets the prologue (eyes, back, next), then the
+    // taps and pick-ups of the armed tools; a carried tool follows only its finger.
     virtual bool onTouchBegan(engine::Touch* touch);
     virtual void onTouchMoved(engine::Touch* touch);
     virtual void onTouchEnded(engine::Touch* touch);
@@ -112,14 +178,20 @@ public:
 
     // The sound service, remembering the loops this scene starts so that they can be
     // stopped when it leaves (a hammer loop must not sound on in the next scene).
-    // Hides Music's two calls of the same names on purpose.
-    void playEffect(std::string_view path, bool loop = false);
+    // Hides Music's two calls of the same names on purpose. Returns the audio id (-1
+    // when nothing plays).
+    int playEffect(std::string_view path, bool loop = false);
     void stopAllEffect();
+    // A tool's loop: started unless a tool loop already plays (stopAllEffect ends it).
+    void startToolSound(std::string_view path);
 
     // Leaving: to the previous or the next activity of the chain. A neighbour whose
     // scene is not in the game yet is not armed: one log line, nothing else.
     void leaveBack();
     void leaveNext();
+    // The end of the level: the popup of the row (created now, shown after its delay),
+    // or nothing for a level without one.
+    LevelUp* finishActivity();
 
     // Screen capture completion of the cameras.
     virtual void onScreenShot(bool succeeded, const std::string& path);
@@ -130,23 +202,39 @@ public:
 
 protected:
     // --- what an activity supplies -----------------------------------------------------
-    // Setup: load the scene file into sceneRoot and make the activity's own nodes and
-    // timelines (the frame has made the buttons, music, sound button, bursts and hand).
+    // Setup: load the scene file into sceneRoot and make the activity's own nodes (the
+    // frame has made the buttons, music, sound button, bursts and hand).
     virtual void buildActivity() = 0;
     // Entry: add sceneRoot and the activity's nodes (between the bursts and the hand).
     virtual void placeActivity() = 0;
-    // Entry, once the frame is in place: the entry scripts.
+    // The timeline table, created and run on their nodes right after placeActivity.
+    virtual std::span<const TimelineRow> timelineRows() const { return {}; }
+    // Entry, once the frame and the timelines are in place: the entry scripts, arming
+    // the first tool.
     virtual void startActivity() {}
     // Entrance finished: the opening speech of the row, unless the activity says more.
     virtual void sayOpeningLines();
-    // After the frame's prologue (gate, eyes, back, next): the activity's hit tests,
-    // `point` in the layer's space. Returns whether the touch is claimed.
-    virtual bool touchBeganOnSet(engine::Vec2 point) = 0;
-    virtual void touchMovedOnSet(engine::Vec2 point) = 0;
-    virtual void touchEndedOnSet(engine::Vec2 point) = 0;
+    // After the frame's share of a touch (`point` in the layer's space), for what is not
+    // a tool row. Began returns whether the touch is claimed.
+    virtual bool touchBeganOnSet(engine::Vec2 point);
+    virtual void touchMovedOnSet(engine::Vec2 point);
+    virtual void touchEndedOnSet(engine::Vec2 point);
 
     // --- what the frame offers the steps ---------------------------------------------------
     Storyboard script() { return Storyboard(this); }
+    // Arms `tool`: from now on it answers the finger, and `arrived` runs once when it
+    // arrives (a tap, a drag meeting its target, the last stroke of a scrub). Traced as
+    // `arm`. Arming a row that is armed already gives it the new callback.
+    ArmedTool& arm(const Tool& tool, std::function<void()> arrived);
+    void disarm(const Tool& tool);
+    bool isArmed(const Tool& tool) const { return armedTool(tool) != nullptr; }
+    // The armed use of that row, or nullptr when it is not armed.
+    const ArmedTool* armedTool(const Tool& tool) const;
+    // The timeline of that label in the level's table (nullptr, logged once, if none).
+    engine::Timeline* timeline(std::string_view label);
+    // A node of the level by name or a/b path: sceneRoot's children first, then
+    // anywhere under the layer; nullptr when there is none.
+    engine::Node* findNode(std::string_view name);
     // The touch in the layer's space.
     engine::Vec2 layerPoint(const engine::Touch* touch) const;
     // Follows the bone path "centerBone/headBone/lensBone/lenz" under `princess` and
@@ -154,21 +242,17 @@ protected:
     void addEyeLens(engine::Node* princess);
     // Every lens shifts toward `point` / goes back to its rest.
     void followWithEyes(engine::Vec2 point);
+    void restEyes();
     // Puts the pointing hand at `point` (layer space), nudging from there.
     void placeHand(engine::Vec2 point);
-    void restEyes();
-    // The level-complete popup: created, added at z 20, back and next shrunk to
-    // nothing, shown after the row's delay.
-    LevelUp* finishActivity();
-    // The popup alone (created and added at z 20), for activities that time it themselves.
-    LevelUp* addLevelUp();
-    void shrinkBackAndNext();
     // Moves a particle burst to `point` and restarts it.
     static void burstAt(engine::ParticleSystem* effect, engine::Vec2 point);
     // True when `node` exists and its box in its parent's space contains `point`.
     static bool hits(const engine::Node* node, engine::Vec2 point);
     // True when both exist and their boxes (each in its parent's space) meet.
     static bool overlaps(const engine::Node* a, const engine::Node* b);
+    // True when `node` and all its ancestors are visible (opacity does not count).
+    static bool isShown(const engine::Node* node);
 
     // --- cameras (pool cleaning and dress-up) ---------------------------------------------
     // Pool cleaning: the pulsing camera at (740, 568) and the hidden photo frame.
@@ -191,20 +275,35 @@ protected:
     engine::Sprite* pointingHand = nullptr;
     engine::Sprite* cameraButton = nullptr;
     engine::Sprite* photoFrame = nullptr;
-    std::vector<EyeLens> eyeLenses;
 
 private:
+    friend class ArmedTool;
+    friend class Storyboard;
+
+    // A princess's eye lens and the rest position it returns to (its parent's space).
+    struct EyeLens {
+        engine::Node* lens = nullptr;  // not owned
+        engine::Vec2 lensHome;
+    };
+
     engine::Scene* sceneOfLevel(unsigned level) const;
     void leaveTo(unsigned level, bool stopEverything, bool click);
     void restoreAfterFailedCapture();
     void stopOwnLoops();
     void holdUntilEntry(engine::Node* node);
+    void runTimelines();
+    void forgetDisarmedTools();
 
     const ActivityFrame& frame_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made in the setup, added at entry
-    std::vector<int> ownLoops_;     // audio ids of the loops this scene started
-    bool leaving_ = false;
-    int activeFinger_ = -1;         // the finger whose touch the scene claimed; -1: none          // the scene has begun to leave
+    std::vector<EyeLens> eyeLenses_;
+    std::vector<std::unique_ptr<ArmedTool>> armed_;  // in the order they were armed
+    std::unordered_map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
+    std::vector<std::string> toldMissingTimelines_;
+    std::vector<int> ownLoops_;  // audio ids of the loops this scene started
+    bool toolSoundLooping_ = false;  // a tool loop plays: no other tool starts one
+    int toolLoop_ = -1;              // its audio id (-1 with the effects off)
+    bool leaving_ = false;       // the scene has begun to leave
     bool captureIsForSnapshot_ = false;
     bool toldMissingBack_ = false, toldMissingNext_ = false;
 };

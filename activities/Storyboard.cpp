@@ -42,6 +42,32 @@ Storyboard& Storyboard::loop(engine::Timeline* timeline, std::string_view name) 
     return *this;
 }
 
+Storyboard& Storyboard::play(std::string_view label, std::string_view name) {
+    ActivityScene* scene = scene_;
+    return then([scene, label = std::string(label), name = std::string(name)] {
+        if (engine::Timeline* timeline = scene->timeline(label)) timeline->play(name, false);
+    });
+}
+
+Storyboard& Storyboard::loop(std::string_view label, std::string_view name) {
+    ActivityScene* scene = scene_;
+    return then([scene, label = std::string(label), name = std::string(name)] {
+        if (engine::Timeline* timeline = scene->timeline(label)) timeline->play(name, true);
+    });
+}
+
+Storyboard& Storyboard::hold(std::string_view label, int frame) {
+    ActivityScene* scene = scene_;
+    return then([scene, label = std::string(label), frame] {
+        if (engine::Timeline* timeline = scene->timeline(label)) timeline->gotoFrameAndPause(frame);
+    });
+}
+
+Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived) {
+    ActivityScene* scene = scene_;
+    return then([scene, &tool, arrived = std::move(arrived)] { scene->arm(tool, arrived); });
+}
+
 Storyboard& Storyboard::burst(engine::ParticleSystem* effect) {
     return then([effect] {
         if (effect) effect->restart();

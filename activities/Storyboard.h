@@ -2,8 +2,12 @@
 // animation, burst the particles, say a line, arm the next tool. Each call appends one
 // beat; `runOn(node)` turns the beats into one engine sequence run on that node.
 //
-//   script().wait(0.9).play(sceneTimeline, "tileMoveAni").wait(1.0).loop(tile1Idle, "tile1Ani").runOn(this);
+//   script().wait(0.9).play("tileMoveAni").wait(1.0).loop("tile1Ani").arm(tile1, [this] { layFloorTile(0); })
+//       .runOn(this);
 //
+// Timelines are named by their label in the level's timeline table, looked up when the
+// beat comes: `play("tile1Ani")` plays that animation on the timeline named for it,
+// `play("B", "lipsAni")` an animation on timeline B.
 // Beats that act on the script's own node (`act`, `moveTo`) take their time in the
 // sequence; `start` sets an action going on another node and moves straight on, as a
 // script on the scene that "moves the glue away" does. The storyboard only builds
@@ -26,6 +30,7 @@ class Timeline;
 }  // namespace engine
 
 class ActivityScene;
+struct Tool;
 
 class Storyboard {
 public:
@@ -43,6 +48,16 @@ public:
     // Timeline animations by name (a timeline gone by then is skipped).
     Storyboard& play(engine::Timeline* timeline, std::string_view name);
     Storyboard& loop(engine::Timeline* timeline, std::string_view name);
+    // The same on the level's timelines by label; one name: the timeline named for it.
+    Storyboard& play(std::string_view label, std::string_view name);
+    Storyboard& loop(std::string_view label, std::string_view name);
+    Storyboard& play(std::string_view animation) { return play(animation, animation); }
+    Storyboard& loop(std::string_view animation) { return loop(animation, animation); }
+    // Holds timeline `label` on `frame`.
+    Storyboard& hold(std::string_view label, int frame);
+
+    // Arms a tool of the level: from this beat it answers the finger (ActivityScene::arm).
+    Storyboard& arm(const Tool& tool, std::function<void()> arrived);
     // Restarts a particle burst where the system stands.
     Storyboard& burst(engine::ParticleSystem* effect);
 

@@ -20,20 +20,23 @@ namespace app {
 struct LevelInfo {
     unsigned level;
     std::string_view activity;
-    std::string_view sceneClass;
+    std::string_view sceneClass;  // the class name, as in the trace (a C string)
+    unsigned back;           // where an activity's back button leads; 0: the hub
+    unsigned next;           // where its next button leads
 };
 
 inline constexpr unsigned firstLevel = 1;
 inline constexpr unsigned lastLevel = 7;
 
 inline constexpr std::array<LevelInfo, 7> levelTable{{
-    {1, "pool repair", "GamePlaySceneRenovation"},
-    {2, "hair colouring", "GamePlaySceneMakeUp"},
-    {3, "spa", "GamePlaySceneSpaw"},
-    {4, "fruit shake", "GamePlaySceneEating"},
-    {5, "shopping", "GamePlaySceneShoping"},
-    {6, "dress-up", "GamePlaySceneDressUp"},
-    {7, "pool cleaning", "GamePlaySceneCleaning"},
+    // level, activity, class, back, next
+    {1, "pool repair", "GamePlaySceneRenovation", 0, 2},
+    {2, "hair colouring", "GamePlaySceneMakeUp", 1, 3},
+    {3, "spa", "GamePlaySceneSpaw", 2, 4},
+    {4, "fruit shake", "GamePlaySceneEating", 3, 5},
+    {5, "shopping", "GamePlaySceneShoping", 4, 6},
+    {6, "dress-up", "GamePlaySceneDressUp", 5, 7},
+    {7, "pool cleaning", "GamePlaySceneCleaning", 6, 7},  // next: a fresh pool cleaning
 }};
 
 // The row of `level`, or nullptr outside 1..7.

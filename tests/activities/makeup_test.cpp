@@ -81,7 +81,7 @@ TEST_F(MakeUpTest, OnlyRollerOneAnswersAtTheStart) {
 
 TEST_F(MakeUpTest, ARollerLetGoShortOfTheHeadGoesHomeAndCanBeTakenAgain) {
     drag(at("freeRoller1"), {200, 500}, 5);
-    EXPECT_EQ(node("freeRoller1")->position(), GamePlaySceneMakeUp::rollerRows[0].home);
+    EXPECT_EQ(node("freeRoller1")->position(), GamePlaySceneMakeUp::rollers[0].tool.home.at);
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("roll1")->isVisible());
     drag(at("freeRoller1"), at("head"));

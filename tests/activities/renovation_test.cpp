@@ -106,7 +106,7 @@ TEST_F(RenovationTest, TileOneCanBeTakenWhileTheTilesStillSlideIn) {
 TEST_F(RenovationTest, ATileLetGoAwayFromTheFloorGoesHomeAndCanBeTakenAgain) {
     engine::Node* tile = node("tile1");
     drag(at("tile1"), {600, 600}, 5);
-    EXPECT_EQ(tile->position(), GamePlaySceneRenovation::floorTileRows[0].home);
+    EXPECT_EQ(tile->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("tile11")->isVisible());
     drag(at("tile1"), at("brokenfloor"));
@@ -200,7 +200,7 @@ TEST_F(RenovationTest, ACancelledDragTakesTheTileHome) {
     move({500, 550});
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Cancelled, 0, {500, 550}, {500, 550});
     steps(1);
-    EXPECT_EQ(node("tile1")->position(), GamePlaySceneRenovation::floorTileRows[0].home);
+    EXPECT_EQ(node("tile1")->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
     drag(at("tile1"), at("brokenfloor"));
     seconds(1.0);
     EXPECT_TRUE(node("tile11")->isVisible());
