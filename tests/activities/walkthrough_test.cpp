@@ -1,0 +1,121 @@
+// Every level's walkthrough (tests/activities/walkthroughs/<SceneClass>.script and
+// .expect, README.md there): the host plays the script from the launch, and the trace
+// must hold every expected event, in order, within one step of its time from the
+// level's entry, and no data file may be missing. A new level adds its two files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "playthrough/Playthrough.h"
+
+namespace {
+
+const std::string folder = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/";
+constexpr double oneStep = 1.0 / 30.0;
+// The trace writes times with three decimals.
+constexpr double tolerance = oneStep + 0.0015;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> walkthroughs() {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (entry.path().extension() == ".script") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Expected {
+    int line = 0;
+    double t = 0;
+    std::string kind, value;
+};
+
+// "TIME KIND [VALUE]" a line; VALUE is the rest of the line. False with `error` set on
+// a line that does not read.
+bool parseExpect(const std::string& name, const std::string& text, std::vector<Expected>& out, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::istringstream fields(line);
+        Expected e;
+        e.line = number;
+        if (!(fields >> e.t >> e.kind)) {
+            error = name + ".expect:" + std::to_string(number) + ": wants TIME KIND [VALUE]";
+            return false;
+        }
+        std::getline(fields >> std::ws, e.value);
+        while (!e.value.empty() && (e.value.back() == ' ' || e.value.back() == '\r')) e.value.pop_back();
+        out.push_back(e);
+    }
+    return true;
+}
+
+// The field that names what happened, per trace kind.
+std::string valueOf(const TraceLine& line) {
+    for (const char* key : {"path", "name", "scene", "node", "text", "key", "url", "json"}) {
+        if (line.has(key)) return line.str(key);
+    }
+    return "";
+}
+
+class Walkthrough : public testing::TestWithParam<std::string> {};
+
+TEST_P(Walkthrough, PlaysToTheEndWithEveryEventInOrderAndOnTime) {
+    const std::string& scene = GetParam();
+    std::string script = readFile(folder + scene + ".script");
+    std::string expectText = readFile(folder + scene + ".expect");
+    std::vector<Expected> expected;
+    std::string error;
+    ASSERT_TRUE(parseExpect(scene, expectText, expected, error)) << error;
+    ASSERT_FALSE(expected.empty()) << scene << ".expect has no events";
+
+    Playthrough run = Playthrough::play(script);
+    ASSERT_EQ(run.status, 0) << run.output;
+    double entry = run.timeOf("replace", "scene", scene);
+    ASSERT_GE(entry, 0) << scene << " never entered\n" << run.output;
+
+    size_t from = 0;
+    for (const Expected& e : expected) {
+        double due = entry + e.t;
+        size_t found = run.trace.size();
+        const TraceLine* late = nullptr;
+        for (size_t i = from; i < run.trace.size(); ++i) {
+            const TraceLine& line = run.trace[i];
+            if (line.ev != e.kind || valueOf(line) != e.value) continue;
+            if (std::abs(line.t - due) <= tolerance) {
+                found = i;
+                break;
+            }
+            if (!late) late = &line;
+        }
+        if (found == run.trace.size()) {
+            ADD_FAILURE() << scene << ".expect:" << e.line << ": " << e.kind << " " << e.value << " at " << e.t
+                          << " s: "
+                          << (late ? "came at " + std::to_string(late->t - entry) + " s" : std::string("never came"));
+            continue;
+        }
+        from = found + 1;
+    }
+    for (const TraceLine* missing : run.all("missing")) ADD_FAILURE() << "missing " << missing->str("path");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, testing::ValuesIn(walkthroughs()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
