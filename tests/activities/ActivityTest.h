@@ -1,7 +1,8 @@
 // Fixture for the activity tests: the generated game data as the resource root, a
-// fresh settings store with sound effects on, a trace to read back, and a finger that
-// touches nodes by name as a child would. The activity runs as the first scene, so
-// each test starts at its step 1 without the way through the menus.
+// fresh settings store with sound effects on, a trace to read back, and the host's
+// script player for the fingers, which touch nodes by name as a child would. The
+// activity runs as the first scene, so each test starts at its step 1 without the way
+// through the menus.
 #pragma once
 
 #include <jansson.h>
@@ -16,6 +17,8 @@
 #include "engine/content/SceneFile.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/store/Settings.h"
+#include "host/Script.h"
+#include "host/ScriptPlayer.h"
 #include "support/EngineTest.h"
 #include "support/TempDir.h"
 
@@ -59,51 +62,26 @@ protected:
     static void seconds(double s) { steps(int(s * 30 + 0.5)); }
 
     // --- the finger -------------------------------------------------------------------
-    // The visible node of that name in the running scene, else the first one.
+    // Plays lines of an input script (the host's own player, DESIGN.md) against the
+    // running scene, stepping the stage as the script asks: "drag @tile1 @brokenfloor 0.4".
+    static void play(const std::string& lines) {
+        host::Script script;
+        std::string error;
+        ASSERT_TRUE(host::parseScript("test script", lines, script, error)) << error;
+        host::ScriptPlayer player(std::move(script), host::ScriptHost{});
+        for (;;) {
+            int count = player.advance(error);
+            ASSERT_GE(count, 0) << error;
+            if (count == 0) break;
+            steps(count);
+        }
+    }
+    // The node a script's @NAME names in the running scene (the shown one first).
     static engine::Node* node(const std::string& name) {
-        engine::Scene* scene = engine::Stage::instance().runningScene();
-        return scene ? findVisible(scene, name) : nullptr;
+        return host::resolveTarget(engine::Stage::instance().runningScene(), name);
     }
-    static engine::Vec2 at(const std::string& name) {
-        engine::Node* found = node(name);
-        if (!found) {
-            ADD_FAILURE() << "no node " << name;
-            return {};
-        }
-        engine::Rect box = found->worldBoundingBox();
-        return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
-    }
-    static void down(engine::Vec2 p) { touch(engine::TouchPhase::Began, p); }
-    static void move(engine::Vec2 p) { touch(engine::TouchPhase::Moved, p); }
-    static void up(engine::Vec2 p) { touch(engine::TouchPhase::Ended, p); }
-    static void tap(engine::Vec2 p) {
-        down(p);
-        steps(1);
-        up(p);
-        steps(1);
-    }
-    // Finger down at `from`, one move per step in `count` moves to `to`, then (unless
-    // `lift` is false) up.
-    static void drag(engine::Vec2 from, engine::Vec2 to, int count = 10, bool lift = true) {
-        down(from);
-        steps(1);
-        for (int i = 1; i <= count; ++i) {
-            float t = float(i) / float(count);
-            move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-            steps(1);
-        }
-        if (lift) {
-            up(to);
-            steps(1);
-        }
-    }
-    // `count` moves, alternating a few units around `centre` (the finger stays down).
-    static void scrub(engine::Vec2 centre, int count) {
-        for (int i = 0; i < count; ++i) {
-            move({centre.x + (i % 2 ? 4.0f : -4.0f), centre.y});
-            steps(1);
-        }
-    }
+    // A point as a script writes it.
+    static std::string at(engine::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
 
     // --- the trace ---------------------------------------------------------------------
     // Every trace line so far, as parsed objects.
@@ -159,30 +137,6 @@ protected:
     TempDir dir_;
 
 private:
-    static void touch(engine::TouchPhase phase, engine::Vec2 p) {
-        engine::EventDispatcher::instance().dispatchTouch(phase, 0, p, p);
-    }
-    static bool shown(engine::Node* node) {
-        for (engine::Node* n = node; n; n = n->parent()) {
-            if (!n->isVisible()) return false;
-        }
-        return true;
-    }
-    static engine::Node* findVisible(engine::Node* root, const std::string& name) {
-        engine::Node* hidden = nullptr;
-        std::vector<engine::Node*> stack{root};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (n->name() == name) {
-                if (shown(n)) return n;
-                if (!hidden) hidden = n;
-            }
-            for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(*it);
-        }
-        return hidden;
-    }
-
     std::string savedRoot_;
     std::vector<std::string> savedFolders_;
 };

@@ -18,19 +18,10 @@ protected:
     }
     // Each roller onto the head, waiting for the next to slide in.
     void setRollers() {
-        for (int i = 1; i <= 6; ++i) {
-            drag(at("freeRoller" + std::to_string(i)), at("head"));
-            seconds(3.0);
-        }
+        for (int i = 1; i <= 6; ++i) play("drag @freeRoller" + std::to_string(i) + " @head 0.33\nwait 3\n");
     }
-    void rinse() {
-        drag(at("showerPicture"), at("head"));
-        seconds(6.0);
-    }
-    void dry() {
-        tap(at("dryer"));
-        seconds(13.0);
-    }
+    void rinse() { play("drag @showerPicture @head 0.33\nwait 6\n"); }
+    void dry() { play("tap @dryer\nwait 13\n"); }
 };
 
 TEST_F(MakeUpTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopupTenSecondsAfterTheBrush) {
@@ -40,8 +31,7 @@ TEST_F(MakeUpTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopupTenSecondsA
     }
     rinse();
     dry();
-    tap(at("brush"));
-    seconds(9.5);
+    play("tap @brush\nwait 9.5\n");
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u);
     EXPECT_EQ(node("backButton")->scale(), 1.0f);
     seconds(1.0);
@@ -72,20 +62,19 @@ TEST_F(MakeUpTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopupTenSecondsA
 
 TEST_F(MakeUpTest, OnlyRollerOneAnswersAtTheStart) {
     engine::Vec2 dryerAt = node("dryer")->position();
-    for (const char* tool : {"freeRoller2", "showerPicture", "dryer", "brush"}) tap(at(tool));
+    play("tap @freeRoller2\ntap @showerPicture\ntap @dryer\ntap @brush\n");
     EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
     EXPECT_EQ(node("dryer")->position(), dryerAt);
-    tap(at("freeRoller1"));
+    play("tap @freeRoller1\n");
     EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 1u);
 }
 
 TEST_F(MakeUpTest, ARollerLetGoShortOfTheHeadGoesHomeAndCanBeTakenAgain) {
-    drag(at("freeRoller1"), {200, 500}, 5);
+    play("drag @freeRoller1 200 500 0.17\n");
     EXPECT_EQ(node("freeRoller1")->position(), GamePlaySceneMakeUp::rollers[0].tool.home.at);
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("roll1")->isVisible());
-    drag(at("freeRoller1"), at("head"));
-    seconds(2.0);
+    play("drag @freeRoller1 @head 0.33\nwait 2\n");
     EXPECT_TRUE(node("roll1")->isVisible());
 }
 
@@ -102,8 +91,7 @@ TEST_F(MakeUpTest, ARollerWhoseEdgeTouchesTheHeadIsAccepted) {
     for (Case c : {Case{2.0f, false}, Case{0.0f, true}}) {
         SCOPED_TRACE(c.gap);
         engine::Vec2 stop{headBox.minX() - rightOfFinger - c.gap, headBox.midY()};
-        drag(at("freeRoller1"), stop, 10);
-        seconds(2.0);
+        play("drag @freeRoller1 " + at(stop) + " 0.33\nwait 2\n");
         EXPECT_EQ(node("roll1")->isVisible(), c.accepted);
     }
 }
@@ -111,37 +99,34 @@ TEST_F(MakeUpTest, ARollerWhoseEdgeTouchesTheHeadIsAccepted) {
 TEST_F(MakeUpTest, TheDryerAndTheBrushAnswerOneTapOnly) {
     setRollers();
     rinse();
-    tap(at("dryer"));
-    tap(at("dryerInUse"));
-    tap(at("dryer"));
-    seconds(13.0);
+    play("tap @dryer\ntap @dryerInUse\ntap @dryer\nwait 13\n");
     EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/dryer.mp3"), 1u);
     EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/speaking/when-dryer-use.mp3"), 1u);
+    // The brush hides under the finger, the brush at work in its place.
+    engine::Vec2 brushAt = node("brush")->worldBoundingBox().center();
+    play("tap @brush\ntap " + at(brushAt) + "\ntap @brushInUse\nwait 9\n");
+    EXPECT_EQ(count("anim", "name", "brushAni1"), 1u);
+    EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/doing-colouring.mp3"), 1u);
+    EXPECT_EQ(count("effect", "path", "sounds/hair-colouring/speaking/when-colour-done.mp3"), 1u);
 }
 
 TEST_F(MakeUpTest, BackStillWorksDuringTheTenSecondsBeforeThePopup) {
     setRollers();
     rinse();
     dry();
-    tap(at("brush"));
-    seconds(5.0);
-    tap(at("backButton"));
-    seconds(1.0);
+    play("tap @brush\nwait 5\ntap @backButton\nwait 1\n");
     EXPECT_EQ(runningClass(), "GamePlaySceneRenovation");
 }
 
 TEST_F(MakeUpTest, ATouchWithTheGateClosedDoesNothing) {
     Animations::disableSceneTouch();
-    drag(at("freeRoller1"), at("head"));
-    seconds(2.0);
+    play("drag @freeRoller1 @head 0.33\nwait 2\n");
     EXPECT_FALSE(node("roll1")->isVisible());
 }
 
 TEST_F(MakeUpTest, NextTowardALevelNotInTheGameIsNotArmedAndSaysSoOnce) {
     if (app::levelHasScene(3)) GTEST_SKIP() << "the spa is in the game";
-    tap(at("nextButton"));
-    tap(at("nextButton"));
-    seconds(1.0);
+    play("tap @nextButton\ntap @nextButton\nwait 1\n");
     EXPECT_EQ(runningClass(), "GamePlaySceneMakeUp");
     EXPECT_TRUE(Animations::isSceneTouchEnable());
     EXPECT_EQ(count("log", "text", "GamePlaySceneMakeUp: level 3 is not in the game yet"), 1u);

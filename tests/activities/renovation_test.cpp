@@ -14,54 +14,52 @@
 
 namespace {
 
-const engine::Vec2 legTarget{421, 172};
+// Where the hand shows the leg its place.
+const std::string legTarget = "421 172";
 
 class RenovationTest : public ActivityTest {
 protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
+    // The level as the first scene, `settle` seconds after its entry (by 2.5 s the
+    // tiles have slid in).
+    void enter(double settle = 2.5) {
         start(GamePlaySceneRenovation::createScene());
-        seconds(2.5);  // the tiles have slid in
+        seconds(settle);
     }
 
     void layTiles() {
         for (const char* tile : {"tile1", "tile2", "tile3"}) {
-            drag(at(tile), at("brokenfloor"));
-            seconds(1.0);
+            play(std::string("drag @") + tile + " @brokenfloor 0.33\nwait 1\n");
         }
         seconds(1.5);  // glass 1 arrives
         for (const char* glass : {"glass1", "glass2", "glass3"}) {
-            drag(at(glass), at("brokenfloor"));
-            seconds(2.0);
+            play(std::string("drag @") + glass + " @brokenfloor 0.33\nwait 2\n");
         }
         seconds(3.0);  // the close-up opens, the glue waits
     }
     void mendChair() {
-        tap(at("gillow"));
-        seconds(4.5);
-        drag(at("leg"), legTarget);
-        seconds(3.0);
-        tap(at("hammer"));
-        seconds(7.0);
+        play("tap @gillow\nwait 4.5\n"
+             "drag @leg " + legTarget + " 0.33\nwait 3\n"
+             "tap @hammer\nwait 7\n");
     }
-    // Picks the tool up, brings it onto the mess and scrubs `strokes` moves.
-    void scrubWith(const char* tool, const char* mess, int strokes, bool lift = true) {
-        drag(at(tool), at(mess), 10, false);
-        scrub(at(mess), strokes);
-        if (lift) {
-            up(at(mess));
-            steps(1);
-        }
+    // Picks the tool up, brings it onto the mess and scrubs for `seconds` (one stroke a
+    // step), then lifts the finger.
+    void scrubWith(const char* tool, const char* mess, double seconds) {
+        play(std::string("down @") + tool + "\nmove @" + mess + "\nscrub @" + mess + " 4 " + std::to_string(seconds) +
+             "\nup @" + mess + "\n");
+    }
+    void playToTheEnd() {
+        layTiles();
+        mendChair();
+        scrubWith("duster", "dust", 8.7);
+        seconds(2.0);
+        scrubWith("wiper", "water", 8.7);
+        seconds(2.0);
     }
 };
 
 TEST_F(RenovationTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopup) {
-    layTiles();
-    mendChair();
-    scrubWith("duster", "dust", 260);
-    seconds(2.0);
-    scrubWith("wiper", "water", 260);
-    seconds(2.0);
+    enter();
+    playToTheEnd();
 
     std::vector<std::string> expected{
         "sounds/pool-repairing/speaking/start.mp3",
@@ -89,59 +87,64 @@ TEST_F(RenovationTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopup) {
     EXPECT_TRUE(field("missing", "path").empty());
 }
 
+TEST_F(RenovationTest, ThePrincessStepsOutOfTheChairCloseUpAndComesBackWithTheMendedChair) {
+    enter();
+    layTiles();
+    ASSERT_NE(node("princess"), nullptr);
+    EXPECT_FALSE(node("princess")->isVisible());  // the close-up is open, the glue waits
+    play("tap @gillow\nwait 4.5\ndrag @leg " + legTarget + " 0.33\nwait 3\ntap @hammer\nwait 4\n");
+    EXPECT_FALSE(node("princess")->isVisible());  // the hammer is still at work
+    seconds(3.0);
+    EXPECT_TRUE(node("princess")->isVisible());
+    EXPECT_TRUE(node("chair1")->isVisible());
+}
+
 TEST_F(RenovationTest, TileOneCanBeTakenWhileTheTilesStillSlideIn) {
-    ActivityTest::TearDown();
-    ActivityTest::SetUp();
-    start(GamePlaySceneRenovation::createScene());
-    seconds(1.2);  // "tileMoveAni" started at 0.9 s and runs for a second
-    engine::Vec2 from = at("tile1");
-    drag(from, at("brokenfloor"), 8, false);
-    steps(3);  // the arrival must not pull the tile back under the finger
+    enter(1.2);  // "tileMoveAni" started at 0.9 s and runs for a second
+    play("down @tile1\nmove @brokenfloor\n");
+    seconds(0.1);  // the arrival must not pull the tile back under the finger
     seconds(1.0);
-    up(at("brokenfloor"));
+    play("up @brokenfloor\n");
     EXPECT_TRUE(node("tile11")->isVisible());
     EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/put-tiles-on-place.mp3"), 1u);
 }
 
 TEST_F(RenovationTest, ATileLetGoAwayFromTheFloorGoesHomeAndCanBeTakenAgain) {
+    enter();
     engine::Node* tile = node("tile1");
-    drag(at("tile1"), {600, 600}, 5);
+    play("drag @tile1 600 600 0.17\n");
     EXPECT_EQ(tile->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("tile11")->isVisible());
-    drag(at("tile1"), at("brokenfloor"));
-    seconds(1.0);
+    play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     EXPECT_TRUE(node("tile11")->isVisible());
 }
 
 TEST_F(RenovationTest, TilesAreTakenOnlyInTheirTurn) {
+    enter();
     // Tile 2 before tile 1: nothing follows the finger.
     engine::Vec2 home = node("tile2")->position();
-    drag(at("tile2"), at("brokenfloor"));
-    seconds(1.0);
+    play("drag @tile2 @brokenfloor 0.33\nwait 1\n");
     EXPECT_EQ(node("tile2")->position(), home);
     EXPECT_FALSE(node("tile22")->isVisible());
 }
 
 TEST_F(RenovationTest, ScrubbingCountsMoveEventsAndAFingerHeldStillCleansNothing) {
+    enter();
     layTiles();
     mendChair();
     engine::Node* dust = node("dust");
     dust->setOpacity(255);
-    drag(at("duster"), at("dust"), 10, false);
+    play("down @duster\nmove @dust\n");
     uint8_t afterArrival = dust->opacity();
     // Held still: the same point again and again.
-    for (int i = 0; i < 20; ++i) {
-        move(at("dust"));
-        steps(1);
-    }
+    for (int i = 0; i < 20; ++i) play("move @dust\nwait 0.033\n");
     EXPECT_EQ(dust->opacity(), afterArrival);
     dust->setOpacity(255);
-    scrub(at("dust"), 205);
+    play("scrub @dust 4 6.833\n");  // 205 moves, one a step
     EXPECT_EQ(dust->opacity(), 50);
     EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/speaking/when-cleaning-done.mp3"), 0u);
-    move({at("dust").x + 10, at("dust").y});  // the 206th stroke
-    steps(1);
+    play("move " + at(node("dust")->worldBoundingBox().center() + engine::Vec2(10, 0)) + "\n");  // the 206th stroke
     EXPECT_EQ(dust->opacity(), 0);
     EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/speaking/when-cleaning-done.mp3"), 1u);
     // One cleaning loop for the whole drag.
@@ -149,106 +152,90 @@ TEST_F(RenovationTest, ScrubbingCountsMoveEventsAndAFingerHeldStillCleansNothing
 }
 
 TEST_F(RenovationTest, TheWiperIsReadyWhileItSlidesIn) {
+    enter();
     layTiles();
     mendChair();
-    scrubWith("duster", "dust", 260);
+    scrubWith("duster", "dust", 8.7);
     seconds(1.5);  // the wiper started sliding in at 1.4 s
-    scrubWith("wiper", "water", 260);
+    scrubWith("wiper", "water", 8.7);
     seconds(1.5);
     EXPECT_EQ(node("water")->opacity(), 0);
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u);
 }
 
 TEST_F(RenovationTest, AChairLegLetGoEarlyFollowsTheNextDragUntilItMeetsTheHand) {
+    enter();
     layTiles();
-    tap(at("gillow"));
-    seconds(4.5);
-    drag(at("leg"), {250, 200}, 5);  // lifted too early
-    engine::Vec2 left = node("leg")->position();
-    EXPECT_EQ(left, engine::Vec2(250, 200));
-    drag({800, 500}, legTarget, 10);  // started anywhere
-    seconds(3.0);
+    play("tap @gillow\nwait 4.5\n");
+    play("drag @leg 250 200 0.17\n");  // lifted too early
+    EXPECT_EQ(node("leg")->position(), engine::Vec2(250, 200));
+    play("drag 800 500 " + legTarget + " 0.33\nwait 3\n");  // started anywhere
     EXPECT_EQ(count("effect", "path", "sounds/expressions/3.mp3"), 1u);
 }
 
 TEST_F(RenovationTest, ATouchWithTheGateClosedDoesNothing) {
+    enter();
     Animations::disableSceneTouch();
     engine::Vec2 home = node("tile1")->position();
-    drag(at("tile1"), at("brokenfloor"));
-    seconds(1.0);
+    play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     EXPECT_EQ(node("tile1")->position(), home);
     EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
 }
 
 TEST_F(RenovationTest, ASecondFingerNeitherDragsNorDropsTheHeldTile) {
-    down(at("tile1"));
-    steps(1);
-    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Began, 1, {100, 100}, {100, 100});
-    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Moved, 1, {120, 100}, {120, 100});
-    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Ended, 1, {120, 100}, {120, 100});
-    steps(1);
-    move(at("brokenfloor"));
-    steps(1);
-    up(at("brokenfloor"));
-    seconds(1.0);
+    enter();
+    play("down @tile1\nwait 0.033\n"
+         "down 100 100 f1\nmove 120 100 f1\nup 120 100 f1\nwait 0.033\n"
+         "move @brokenfloor\nwait 0.033\nup @brokenfloor\nwait 1\n");
     EXPECT_TRUE(node("tile11")->isVisible());
 }
 
 TEST_F(RenovationTest, ACancelledDragTakesTheTileHome) {
-    down(at("tile1"));
-    steps(1);
-    move({500, 550});
+    enter();
+    play("down @tile1\nwait 0.033\nmove 500 550\n");
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Cancelled, 0, {500, 550}, {500, 550});
     steps(1);
     EXPECT_EQ(node("tile1")->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
-    drag(at("tile1"), at("brokenfloor"));
-    seconds(1.0);
+    play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     EXPECT_TRUE(node("tile11")->isVisible());
 }
 
 TEST_F(RenovationTest, EveryTouchTurnsTheEyes) {
+    enter();
     engine::Node* lens = node("lenz");
     ASSERT_NE(lens, nullptr);
     engine::Vec2 home = lens->position();
-    down({900, 100});
-    steps(1);
+    play("down 900 100\nwait 0.033\n");
     EXPECT_NE(lens->position(), home);
-    up({900, 100});
-    steps(1);
+    play("up 900 100\nwait 0.033\n");
     EXPECT_EQ(lens->position(), home);
 }
 
 TEST_F(RenovationTest, EnteringTheLevelAgainStartsFromStepOne) {
-    drag(at("tile1"), at("brokenfloor"));
-    seconds(1.0);
+    enter();
+    play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     ASSERT_TRUE(node("tile11")->isVisible());
     engine::Stage::instance().replaceScene(GamePlaySceneRenovation::createScene(), 0.4f);
     seconds(3.0);
     EXPECT_FALSE(node("tile11")->isVisible());
     engine::Vec2 home = node("tile2")->position();
-    drag(at("tile2"), at("brokenfloor"));
+    play("drag @tile2 @brokenfloor 0.33\n");
     EXPECT_EQ(node("tile2")->position(), home);
-    drag(at("tile1"), at("brokenfloor"));
-    seconds(1.0);
+    play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     EXPECT_TRUE(node("tile11")->isVisible());
 }
 
 TEST_F(RenovationTest, NextLeadsToHairColouringAndStopsTheSceneLoops) {
+    enter();
     layTiles();
-    tap(at("gillow"));
-    seconds(1.0);  // the glue loop plays
-    tap(at("nextButton"));
-    seconds(1.0);
+    play("tap @gillow\nwait 1\n");  // the glue loop plays
+    play("tap @nextButton\nwait 1\n");
     EXPECT_EQ(runningClass(), "GamePlaySceneMakeUp");
-    EXPECT_FALSE(Animations::isSceneTouchEnable() == false);
+    EXPECT_TRUE(Animations::isSceneTouchEnable());  // the new scene opened the gate again
     std::vector<std::string> logs = field("log", "text");
     EXPECT_NE(std::find(logs.begin(), logs.end(), "GamePlaySceneRenovation: leaving, 1 looping sound(s) stopped"),
               logs.end());
 }
-
-}  // namespace
-
-namespace {
 
 // A copy of the game data made of links, without the files named in `absent`.
 void shadowData(const std::string& source, const std::string& target, const std::set<std::string>& absent) {
@@ -261,11 +248,7 @@ void shadowData(const std::string& source, const std::string& target, const std:
     }
 }
 
-}  // namespace
-
 TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToTheEnd) {
-    ActivityTest::TearDown();
-    ActivityTest::SetUp();
     TempDir shadow;
     const std::set<std::string> absent{"misc/hand-XS.png", "sounds/pool-repairing/speaking/chair-is-fine.mp3",
                                        "scenes/ball.csb"};
@@ -277,15 +260,8 @@ TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToThe
     engine::SceneFile::clearCache();
     engine::Audio::instance().close();  // forget sounds decoded by earlier tests
     engine::Audio::instance().open(true);
-    start(GamePlaySceneRenovation::createScene());
-    seconds(2.5);
-
-    layTiles();
-    mendChair();
-    scrubWith("duster", "dust", 260);
-    seconds(2.0);
-    scrubWith("wiper", "water", 260);
-    seconds(2.0);
+    enter();
+    playToTheEnd();
 
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u);
     ASSERT_NE(node("levelUp"), nullptr);
@@ -298,3 +274,5 @@ TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToThe
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->texture()->isPlaceholder());
 }
+
+}  // namespace
