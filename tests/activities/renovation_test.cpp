@@ -99,6 +99,17 @@ TEST_F(RenovationTest, ThePrincessStepsOutOfTheChairCloseUpAndComesBackWithTheMe
     EXPECT_TRUE(node("chair1")->isVisible());
 }
 
+TEST_F(RenovationTest, TheGlueAndTheHammerAnswerOneTapOnly) {
+    enter();
+    layTiles();
+    play("tap @gillow\nwait 0.2\ntap @gillow\nwait 4.5\n");
+    EXPECT_EQ(count("anim", "name", "giloAni1"), 2u);  // the tap's and its script's: one glue drop
+    EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/glue-drop.mp3"), 1u);
+    play("drag @leg " + legTarget + " 0.33\nwait 3\ntap @hammer\nwait 0.2\ntap @hammer\nwait 7\n");
+    EXPECT_EQ(count("anim", "name", "hammerAni"), 1u);
+    EXPECT_EQ(count("effect", "path", "sounds/HammerSound.mp3"), 1u);
+}
+
 TEST_F(RenovationTest, TileOneCanBeTakenWhileTheTilesStillSlideIn) {
     enter(1.2);  // "tileMoveAni" started at 0.9 s and runs for a second
     play("down @tile1\nmove @brokenfloor\n");

@@ -1,0 +1,256 @@
+// The frame every activity shares: back and next and the popup of every level in the
+// game against the table of the activities, the fingers rule, and the tool grammar on
+// a toy activity (visibility, tap-once, a level without a popup).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "activities/ActivityScene.h"
+#include "activities/ActivityTest.h"
+#include "app/LevelTable.h"
+#include "services/Animations.h"
+#include "services/LevelUp.h"
+
+namespace {
+
+// --- every level of the game: where back and next lead, and how the popup comes ------
+
+struct LevelRow {
+    unsigned level;
+    const char* back;          // the class back leads to
+    unsigned nextLevel;        // the level next leads to
+    std::optional<float> popupDelay;  // none: the level ends without a popup
+    bool buttonsGoWhenShown;
+};
+
+// The activities' table: back and next chain the levels (level 1's back is the hub,
+// level 7's next a fresh pool cleaning); the popup follows the last step after a delay.
+const LevelRow levelRows[] = {
+    {1, "GamePlaySceneSelection", 2, 1.2f, false},
+    {2, "GamePlaySceneRenovation", 3, 10.0f, true},
+    {3, "GamePlaySceneMakeUp", 4, 4.2f, false},
+    {4, "GamePlaySceneSpaw", 5, 2.2f, false},
+    {5, "GamePlaySceneEating", 6, 2.2f, false},
+    {6, "GamePlaySceneShoping", 7, std::nullopt, false},
+    {7, "GamePlaySceneDressUp", 7, std::nullopt, false},
+};
+
+class FrameTest : public ActivityTest, public testing::WithParamInterface<LevelRow> {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        if (!app::levelHasScene(GetParam().level)) GTEST_SKIP() << "level " << GetParam().level << " is not in the game";
+    }
+    ActivityScene* enterLevel() {
+        engine::Scene* scene = start(app::createLevelScene(GetParam().level));
+        seconds(1.0);
+        return scene->children().empty() ? nullptr : dynamic_cast<ActivityScene*>(scene->children().front());
+    }
+    // The sprite buttons, or the buttons of the scene file.
+    static std::string button(const char* sprite, const char* fileNode) {
+        return node(sprite) ? std::string("@") + sprite : std::string("@") + fileNode;
+    }
+    std::string ownClass() const { return std::string(app::levelInfo(GetParam().level)->sceneClass); }
+    // The touch gate's writes ("touchState"), in order.
+    std::vector<std::string> gateWrites() const {
+        std::vector<std::string> values = field("setting", "value"), keys = field("setting", "key");
+        std::vector<std::string> gate;
+        for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
+            if (keys[i] == app::keys::touchState) gate.push_back(values[i]);
+        }
+        return gate;
+    }
+    // Leaving closes the gate first (the next scene's build opens it again).
+    void expectGateClosedFirst(size_t writesBefore) {
+        std::vector<std::string> gate = gateWrites();
+        ASSERT_GT(gate.size(), writesBefore);
+        EXPECT_EQ(gate[writesBefore], "false") << "left with the touch gate open";
+    }
+};
+
+TEST_P(FrameTest, BackLeadsToTheLevelBeforeWithTheGateClosed) {
+    enterLevel();
+    size_t writes = gateWrites().size();
+    play("tap " + button("backButton", "back_btn") + "\nwait 1\n");
+    EXPECT_EQ(runningClass(), GetParam().back);
+    expectGateClosedFirst(writes);
+}
+
+TEST_P(FrameTest, NextLeadsToTheLevelAfterWithTheGateClosed) {
+    enterLevel();
+    unsigned next = GetParam().nextLevel;
+    size_t writes = gateWrites().size();
+    play("tap " + button("nextButton", "next_btn") + "\nwait 1\n");
+    if (!app::levelHasScene(next)) {
+        EXPECT_TRUE(Animations::isSceneTouchEnable());
+        EXPECT_EQ(runningClass(), ownClass());
+        return;
+    }
+    EXPECT_EQ(runningClass(), std::string(app::levelInfo(next)->sceneClass));
+    expectGateClosedFirst(writes);
+    if (next == GetParam().level) EXPECT_EQ(count("replace", "scene", ownClass()), 2u);  // a fresh one
+}
+
+TEST_P(FrameTest, ThePopupShowsAfterItsDelayAndTheButtonsGoAsTheLevelSays) {
+    ActivityScene* level = enterLevel();
+    ASSERT_NE(level, nullptr);
+    engine::Node* back = node("backButton") ? node("backButton") : node("back_btn");
+    ASSERT_NE(back, nullptr);
+    LevelUp* popup = level->finishActivity();
+    const LevelRow& row = GetParam();
+    if (!row.popupDelay) {
+        EXPECT_EQ(popup, nullptr);
+        EXPECT_EQ(node("levelUp"), nullptr);
+        EXPECT_NE(back->scale(), 0.0f);
+        return;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(back->scale() == 0.0f, !row.buttonsGoWhenShown) << "at once";
+    seconds(*row.popupDelay - 1 / 30.0);
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u) << "shown early";
+    EXPECT_EQ(back->scale() == 0.0f, !row.buttonsGoWhenShown) << "before it shows";
+    steps(2);
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u) << "not shown after " << *row.popupDelay << " s";
+    EXPECT_EQ(back->scale(), 0.0f) << "when shown";
+}
+
+// Fingers: a palm resting on the glass switches nothing off.
+TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
+    enterLevel();
+    play("down 40 40 f1\nwait 0.5\n"
+         "tap " + button("backButton", "back_btn") + "\nwait 1\n");
+    EXPECT_EQ(runningClass(), GetParam().back);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(levelRows),
+                         [](const testing::TestParamInfo<LevelRow>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
+
+// --- the tool grammar on a toy activity --------------------------------------------------
+
+class ToyActivity : public ActivityScene {
+public:
+    static constexpr ActivityFrame frameRow{.level = 0, .popup = noPopup};
+    ToyActivity() : ActivityScene(frameRow) {}
+    static engine::Scene* createScene() { return createActivityScene<ToyActivity>(); }
+
+    static constexpr Tool shownTap{.node = "shownTap", .grip = Grip::Tap};
+    static constexpr Tool hiddenTap{.node = "hiddenTap", .grip = Grip::Tap, .answersHidden = true};
+    static constexpr Tool hiddenMustShow{.node = "hiddenMustShow", .grip = Grip::Tap};
+    static constexpr Tool everyTap{.node = "everyTap", .grip = Grip::Tap, .tapOnce = false};
+    static constexpr Tool block{.node = "block", .target = "goal", .showsHand = true, .home = {100, 100}};
+
+    int arrivals(const Tool& tool) const {
+        auto found = std::find_if(arrived_.begin(), arrived_.end(), [&tool](auto& a) { return a.first == &tool; });
+        return found == arrived_.end() ? 0 : found->second;
+    }
+    using ActivityScene::arm;
+    using ActivityScene::isArmed;
+    ArmedTool& arm(const Tool& tool) {
+        return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
+    }
+
+protected:
+    void buildActivity() override {
+        sceneRoot = engine::Node::create();
+        auto square = [this](const char* name, float x, float y, bool shown) {
+            engine::Node* node = engine::Node::create();
+            node->setName(name);
+            node->setContentSize(engine::Size(40, 40));
+            node->setPosition(x, y);
+            node->setVisible(shown);
+            sceneRoot->addChild(node);
+        };
+        square("shownTap", 200, 300, true);
+        square("hiddenTap", 300, 300, false);
+        square("hiddenMustShow", 400, 300, false);
+        square("everyTap", 500, 300, true);
+        square("block", 100, 100, true);
+        square("goal", 700, 100, true);
+    }
+    void placeActivity() override { addChild(sceneRoot, 0); }
+
+private:
+    int& count(const Tool& tool) {
+        for (auto& a : arrived_) {
+            if (a.first == &tool) return a.second;
+        }
+        return arrived_.emplace_back(&tool, 0).second;
+    }
+    std::vector<std::pair<const Tool*, int>> arrived_;
+};
+
+class ToolGrammarTest : public ActivityTest {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        engine::Scene* scene = start(ToyActivity::createScene());
+        seconds(0.5);
+        toy = dynamic_cast<ToyActivity*>(scene->children().front());
+        ASSERT_NE(toy, nullptr);
+    }
+    ToyActivity* toy = nullptr;
+};
+
+TEST_F(ToolGrammarTest, AToolAnswersWhileShownUnlessItsRowSaysItAnswersHidden) {
+    for (const Tool* tool : {&ToyActivity::shownTap, &ToyActivity::hiddenTap, &ToyActivity::hiddenMustShow}) {
+        toy->arm(*tool);
+    }
+    play("tap 220 320\ntap 320 320\ntap 420 320\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 1);
+    EXPECT_EQ(toy->arrivals(ToyActivity::hiddenTap), 1);
+    EXPECT_EQ(toy->arrivals(ToyActivity::hiddenMustShow), 0);
+}
+
+TEST_F(ToolGrammarTest, ATapDisarmsItsToolUnlessItsRowAnswersEveryTap) {
+    toy->arm(ToyActivity::shownTap);
+    toy->arm(ToyActivity::everyTap);
+    play("tap 220 320\ntap 220 320\ntap 520 320\ntap 520 320\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 1);
+    EXPECT_EQ(toy->arrivals(ToyActivity::everyTap), 2);
+    EXPECT_EQ(count("arm", "node", "shownTap"), 1u);
+}
+
+TEST_F(ToolGrammarTest, AnUnarmedToolDoesNotAnswer) {
+    play("tap 220 320\ndrag 120 120 720 120 0.3\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 0);
+    EXPECT_EQ(toy->arrivals(ToyActivity::block), 0);
+    EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
+}
+
+TEST_F(ToolGrammarTest, ACarriedToolFollowsOnlyTheFingerThatPickedItUp) {
+    toy->arm(ToyActivity::block);
+    engine::Node* block = node("block");
+    play("down 40 40 f1\n"                // a palm rests
+         "down 120 120\nmove 300 120\n"   // the child takes the block
+         "move 60 50 f1\n");              // the palm slides: the block stays
+    EXPECT_EQ(block->position(), engine::Vec2(300, 120));
+    play("down 500 500 f2\nup 500 500 f2\n");  // another finger comes and goes
+    EXPECT_TRUE(toy->isArmed(ToyActivity::block));
+    EXPECT_EQ(block->position(), engine::Vec2(300, 120));
+    play("move 720 120\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::block), 1);
+    EXPECT_FALSE(toy->isArmed(ToyActivity::block));
+}
+
+TEST_F(ToolGrammarTest, LetGoShortOfTheTargetTheToolGoesHomeAndStaysArmed) {
+    toy->arm(ToyActivity::block);
+    play("drag 120 120 400 400 0.2\n");
+    EXPECT_EQ(node("block")->position(), engine::Vec2(100, 100));
+    EXPECT_FALSE(node("pointingHand")->isVisible());
+    EXPECT_TRUE(toy->isArmed(ToyActivity::block));
+    play("drag 120 120 720 120 0.2\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::block), 1);
+}
+
+TEST_F(ToolGrammarTest, ALevelWithoutAPopupEndsWithNone) {
+    EXPECT_EQ(toy->finishActivity(), nullptr);
+    seconds(3.0);
+    EXPECT_EQ(node("levelUp"), nullptr);
+    EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u);
+    EXPECT_EQ(node("backButton")->scale(), 1.0f);
+    EXPECT_EQ(node("nextButton")->scale(), 1.0f);
+}
+
+}  // namespace
