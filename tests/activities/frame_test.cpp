@@ -88,7 +88,9 @@ TEST_P(FrameTest, NextLeadsToTheLevelAfterWithTheGateClosed) {
     }
     EXPECT_EQ(runningClass(), std::string(app::levelInfo(next)->sceneClass));
     expectGateClosedFirst(writes);
-    if (next == GetParam().level) EXPECT_EQ(count("replace", "scene", ownClass()), 2u);  // a fresh one
+    if (next == GetParam().level) {
+        EXPECT_EQ(count("replace", "scene", ownClass()), 2u);  // a fresh one
+    }
 }
 
 TEST_P(FrameTest, ThePopupShowsAfterItsDelayAndTheButtonsGoAsTheLevelSays) {
