@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/LevelTable.h"
-#include "bridge/NDKHelper.h"
 #include "bridge/exitMenu.h"
 #include "engine/actions/Action.h"
 #include "engine/audio/Audio.h"
@@ -15,7 +14,6 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -23,13 +21,11 @@
 #include "services/LevelUp.h"
 
 #include "frontend/GamePlaySceneSelection.h"
-#include "frontend/GamePlaySceneSnapShot.h"
 
 namespace {
 
 constexpr const char* lensPath = "centerBone/headBone/lensBone/lenz";
 constexpr float eyeAmplitude = 3.0f;
-constexpr float snapshotFadeSeconds = 0.8f;
 
 // The ads work brings loadAd::loadInterAd and exitMenu::createExitMenu; until then the
 // frame asks for what is there. (Templates, so that a call that does not exist yet is
@@ -263,6 +259,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     followWithEyes(point);
     if (hits(backButton, point)) leaveBack();
     if (hits(nextButton, point)) leaveNext();
+    camera.touched(point);
     burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
@@ -502,95 +499,9 @@ LevelUp* ActivityScene::finishActivity() {
     return popup;
 }
 
-// --- cameras ---------------------------------------------------------------------------------
-
-void ActivityScene::addPoolCamera() {
-    cameraButton = engine::Sprite::create("camera.png");
-    cameraButton->setName("cameraButton");
-    cameraButton->setPosition(740, 568);
-    addChild(cameraButton, 3);
-    Animations::scaleUpDown(cameraButton, 0.3f, 1.1f, 1.0f);
-    photoFrame = engine::Sprite::create("frame.png");
-    photoFrame->setName("photoFrame");
-    photoFrame->setPosition(480, 480);
-    photoFrame->setVisible(false);
-    addChild(photoFrame, 10);
-    cameraArmed = true;
-}
-
-void ActivityScene::addPhotoCamera(engine::Vec2 at) {
-    cameraButton = engine::Sprite::create("camera.png");
-    cameraButton->setName("cameraButton");
-    cameraButton->setPosition(at);
-    addChild(cameraButton, 3);
-}
-
-void ActivityScene::takePoolPhoto() {
-    if (!cameraArmed) return;
-    cameraArmed = false;
-    captureIsForSnapshot_ = true;
-    Music::playEffect("sounds/camera.mp3");
-    if (photoFrame) photoFrame->setVisible(true);
-    for (engine::Node* node : {static_cast<engine::Node*>(cameraButton), backButton, nextButton,
-                               static_cast<engine::Node*>(explosionEffect), static_cast<engine::Node*>(sparkEffect)}) {
-        if (node) node->setVisible(false);
-    }
-    hideSoundBtn();
-    engine::WeakHandle<ActivityScene> self(this);
-    engine::ScreenCapture::captureScreen(
-        photoFile,
-        [self](bool ok, const std::string& path) {
-            if (ActivityScene* scene = self.get()) scene->onScreenShot(ok, path);
-        },
-        this);
-}
-
-void ActivityScene::takeSavedPhoto() {
-    if (!cameraArmed) return;
-    cameraArmed = false;
-    captureIsForSnapshot_ = false;
-    if (cameraButton) cameraButton->setScale(1.0f);
-    Music::playEffect("sounds/Camera.mp3");
-    engine::WeakHandle<ActivityScene> self(this);
-    engine::ScreenCapture::captureScreen(
-        photoFile,
-        [self](bool ok, const std::string& path) {
-            if (ActivityScene* scene = self.get()) scene->onScreenShot(ok, path);
-        },
-        this);
-}
+// --- the camera ------------------------------------------------------------------------------
 
 void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
-    // A scene that has begun to leave has nothing more to do with its photo.
     if (leaving_ || !isRunning()) return;
-    if (!succeeded) {
-        engine::logLine("%s: the photo could not be taken (%s)", className(), path.c_str());
-        restoreAfterFailedCapture();
-        return;
-    }
-    if (!captureIsForSnapshot_) {
-        bridge::NDKHelper::sendMessage("savePhoto");
-        return;
-    }
-    engine::Scene* snapshot = GamePlaySceneSnapShot::createScene();
-    if (!snapshot) {
-        engine::logLine("%s: the photo scene is not in the game yet", className());
-        restoreAfterFailedCapture();
-        return;
-    }
-    engine::EventDispatcher::instance().removeAllEventListeners();
-    engine::Stage::instance().replaceScene(snapshot, snapshotFadeSeconds);
-}
-
-void ActivityScene::restoreAfterFailedCapture() {
-    // The child gets the way out back, and the camera for another try.
-    if (photoFrame) photoFrame->setVisible(false);
-    for (engine::Node* node : {static_cast<engine::Node*>(cameraButton), backButton, nextButton}) {
-        if (node) node->setVisible(true);
-    }
-    if (soundMenu) {
-        soundMenu->setVisible(true);
-        soundMenu->setEnabled(true);
-    }
-    cameraArmed = true;
+    camera.onScreenShot(succeeded, path);
 }

@@ -3,8 +3,8 @@
 // background music and the sound button, the two particle bursts, the pointing hand,
 // the black mask over the top edge, the interstitial request and the exit menu, the
 // eye-follow of the princess on every touch that passes the gate, the grammar of
-// touching tools (Tool.h), the level's timelines, the level-complete popup and the two
-// camera variants.
+// touching tools (Tool.h), the level's timelines, the level-complete popup and the
+// camera (ActivityCamera.h).
 //
 // A level is its tables and one named script per step: its row of the frame table
 // (ActivityFrame), its tool rows, its timeline table, and the steps, each armed by the
@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "activities/ActivityCamera.h"
 #include "activities/Storyboard.h"
 #include "activities/Tool.h"
 #include "bridge/loadAd.h"
@@ -193,12 +194,12 @@ public:
     // or nothing for a level without one.
     LevelUp* finishActivity();
 
-    // Screen capture completion of the cameras.
+    // Screen capture completion of the camera; a scene that has begun to leave has
+    // nothing more to do with its photo.
     virtual void onScreenShot(bool succeeded, const std::string& path);
 
     static constexpr const char* clickSound = "sounds/selection.mp3";
     static constexpr const char* completionSound = "sounds/completion.mp3";
-    static constexpr const char* photoFile = "GalleryImageName.png";
 
 protected:
     // --- what an activity supplies -----------------------------------------------------
@@ -254,15 +255,9 @@ protected:
     // True when `node` and all its ancestors are visible (opacity does not count).
     static bool isShown(const engine::Node* node);
 
-    // --- cameras (pool cleaning and dress-up) ---------------------------------------------
-    // Pool cleaning: the pulsing camera at (740, 568) and the hidden photo frame.
-    void addPoolCamera();
-    // Dress-up: the camera sprite of the row's layout, armed by the scene.
-    void addPhotoCamera(engine::Vec2 at);
-    // One capture per arming: a hit while a capture is under way does nothing.
-    void takePoolPhoto();
-    void takeSavedPhoto();
-    bool cameraArmed = false;
+    // --- the camera of the levels that end with a photo (ActivityCamera.h) ----------------
+    // Touches reach it right after back and next.
+    ActivityCamera camera{*this};
 
     // --- members every activity holds (none owns its node) -------------------------------
     engine::PhysicsWorld* physicsWorld = nullptr;  // the scene's
@@ -273,11 +268,10 @@ protected:
     engine::ParticleSystem* explosionEffect = nullptr;
     engine::ParticleSystem* sparkEffect = nullptr;
     engine::Sprite* pointingHand = nullptr;
-    engine::Sprite* cameraButton = nullptr;
-    engine::Sprite* photoFrame = nullptr;
 
 private:
     friend class ArmedTool;
+    friend class ActivityCamera;
     friend class Storyboard;
 
     // A princess's eye lens and the rest position it returns to (its parent's space).
@@ -288,7 +282,6 @@ private:
 
     engine::Scene* sceneOfLevel(unsigned level) const;
     void leaveTo(unsigned level, bool stopEverything, bool click);
-    void restoreAfterFailedCapture();
     void stopOwnLoops();
     void holdUntilEntry(engine::Node* node);
     void runTimelines();
@@ -304,6 +297,5 @@ private:
     bool toolSoundLooping_ = false;  // a tool loop plays: no other tool starts one
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
-    bool captureIsForSnapshot_ = false;
     bool toldMissingBack_ = false, toldMissingNext_ = false;
 };

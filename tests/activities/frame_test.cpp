@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "activities/ActivityScene.h"
+#include "engine/platform/ScreenCapture.h"
 #include "activities/ActivityTest.h"
 #include "app/LevelTable.h"
 #include "services/Animations.h"
@@ -34,6 +35,8 @@ const LevelRow levelRows[] = {
     {6, "GamePlaySceneShoping", 7, std::nullopt, false},
     {7, "GamePlaySceneDressUp", 7, std::nullopt, false},
 };
+
+void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }
 
 class FrameTest : public ActivityTest, public testing::WithParamInterface<LevelRow> {
 protected:
@@ -148,6 +151,7 @@ public:
         return found == arrived_.end() ? 0 : found->second;
     }
     using ActivityScene::arm;
+    using ActivityScene::camera;
     using ActivityScene::isArmed;
     ArmedTool& arm(const Tool& tool) {
         return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
@@ -253,6 +257,47 @@ TEST_F(ToolGrammarTest, ALevelWithoutAPopupEndsWithNone) {
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u);
     EXPECT_EQ(node("backButton")->scale(), 1.0f);
     EXPECT_EQ(node("nextButton")->scale(), 1.0f);
+}
+
+// --- the cameras ------------------------------------------------------------------------
+
+TEST_F(ToolGrammarTest, ThePoolCameraFramesThePictureAndAFailedCaptureGivesEverythingBack) {
+    toy->camera.addPoolCamera();
+    play("tap @cameraButton\n");
+    EXPECT_EQ(count("effect", "path", "sounds/camera.mp3"), 1u);
+    EXPECT_TRUE(node("photoFrame")->isVisible());
+    for (const char* hidden : {"cameraButton", "backButton", "nextButton", "sparkEffect", "soundMenu"}) {
+        EXPECT_FALSE(node(hidden)->isVisible()) << hidden;
+    }
+    ASSERT_TRUE(engine::ScreenCapture::pending());
+    play("tap 740 568\n");  // one capture per arming
+    engine::ScreenCapture::fulfil(nullptr);  // the frame could not be drawn
+    steps(2);
+    EXPECT_FALSE(node("photoFrame")->isVisible());
+    for (const char* shown : {"cameraButton", "backButton", "nextButton", "soundMenu"}) {
+        EXPECT_TRUE(node(shown)->isVisible()) << shown;
+    }
+    EXPECT_EQ(count("effect", "path", "sounds/camera.mp3"), 1u);
+    play("tap @cameraButton\n");  // another try
+    EXPECT_EQ(count("effect", "path", "sounds/camera.mp3"), 2u);
+    engine::ScreenCapture::reset();
+}
+
+TEST_F(ToolGrammarTest, TheSavingCameraAnswersOnlyWhileArmed) {
+    toy->camera.addSavingCamera({647.15f, 576.94f}, 1);
+    play("tap @cameraButton\n");
+    EXPECT_FALSE(engine::ScreenCapture::pending());
+    toy->camera.arm();
+    play("tap @cameraButton\n");
+    EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
+    EXPECT_TRUE(engine::ScreenCapture::pending());
+    EXPECT_FALSE(toy->camera.isArmed());
+    engine::ScreenCapture::fulfil(nullptr);
+    steps(2);
+    EXPECT_TRUE(field("to-java", "json").empty());  // nothing saved
+    toy->camera.disarm();
+    play("tap @cameraButton\n");
+    EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
 }
 
 }  // namespace

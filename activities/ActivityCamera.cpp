@@ -1,0 +1,132 @@
+#include "activities/ActivityCamera.h"
+
+#include "activities/ActivityScene.h"
+#include "bridge/NDKHelper.h"
+#include "engine/base/Log.h"
+#include "engine/content/ParticleSystem.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
+#include "frontend/GamePlaySceneSnapShot.h"
+#include "services/Animations.h"
+
+namespace {
+
+constexpr float snapshotFadeSeconds = 0.8f;
+
+engine::Sprite* cameraSprite(engine::Vec2 at) {
+    engine::Sprite* sprite = engine::Sprite::create("camera.png");
+    sprite->setName("cameraButton");
+    sprite->setPosition(at);
+    return sprite;
+}
+
+}  // namespace
+
+void ActivityCamera::addPoolCamera() {
+    toPhotoScene_ = true;
+    button_ = cameraSprite({740, 568});
+    scene_.addChild(button_, 3);
+    Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
+    frame_ = engine::Sprite::create("frame.png");
+    frame_->setName("photoFrame");
+    frame_->setPosition(480, 480);
+    frame_->setVisible(false);
+    scene_.addChild(frame_, 10);
+    armed_ = true;
+}
+
+void ActivityCamera::addSavingCamera(engine::Vec2 at, int z) {
+    toPhotoScene_ = false;
+    button_ = cameraSprite(at);
+    scene_.addChild(button_, z);
+}
+
+void ActivityCamera::arm() {
+    if (!button_) return;
+    button_->stopAllActions();
+    button_->setScale(1.0f);
+    Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
+    armed_ = true;
+}
+
+void ActivityCamera::disarm() {
+    armed_ = false;
+    if (!button_) return;
+    button_->stopAllActions();
+    button_->setScale(1.0f);
+}
+
+bool ActivityCamera::touched(engine::Vec2 point) {
+    if (!armed_ || !ActivityScene::hits(button_, point)) return false;
+    armed_ = false;
+    if (toPhotoScene_) {
+        takePoolPhoto();
+    } else {
+        takeSavedPhoto();
+    }
+    return true;
+}
+
+void ActivityCamera::takePoolPhoto() {
+    scene_.Music::playEffect("sounds/camera.mp3");
+    if (frame_) frame_->setVisible(true);
+    for (engine::Node* node : {static_cast<engine::Node*>(button_), scene_.backButton, scene_.nextButton,
+                               static_cast<engine::Node*>(scene_.explosionEffect),
+                               static_cast<engine::Node*>(scene_.sparkEffect)}) {
+        if (node) node->setVisible(false);
+    }
+    scene_.hideSoundBtn();
+    capture();
+}
+
+void ActivityCamera::takeSavedPhoto() {
+    button_->setScale(1.0f);
+    scene_.Music::playEffect("sounds/Camera.mp3");
+    capture();
+}
+
+void ActivityCamera::capture() {
+    engine::WeakHandle<ActivityScene> self(&scene_);
+    engine::ScreenCapture::captureScreen(
+        photoFile,
+        [self](bool ok, const std::string& path) {
+            if (ActivityScene* scene = self.get()) scene->onScreenShot(ok, path);
+        },
+        &scene_);
+}
+
+void ActivityCamera::onScreenShot(bool succeeded, const std::string& path) {
+    if (!succeeded) {
+        engine::logLine("%s: the photo could not be taken (%s)", scene_.className(), path.c_str());
+        restoreAfterFailedCapture();
+        return;
+    }
+    if (!toPhotoScene_) {
+        bridge::NDKHelper::sendMessage("savePhoto");
+        return;
+    }
+    engine::Scene* snapshot = GamePlaySceneSnapShot::createScene();
+    if (!snapshot) {
+        engine::logLine("%s: the photo scene is not in the game yet", scene_.className());
+        restoreAfterFailedCapture();
+        return;
+    }
+    engine::EventDispatcher::instance().removeAllEventListeners();
+    engine::Stage::instance().replaceScene(snapshot, snapshotFadeSeconds);
+}
+
+void ActivityCamera::restoreAfterFailedCapture() {
+    // The child gets the way out back, and the camera for another try.
+    if (frame_) frame_->setVisible(false);
+    for (engine::Node* node : {static_cast<engine::Node*>(button_), scene_.backButton, scene_.nextButton}) {
+        if (node) node->setVisible(true);
+    }
+    if (scene_.soundMenu) {
+        scene_.soundMenu->setVisible(true);
+        scene_.soundMenu->setEnabled(true);
+    }
+    armed_ = true;
+}
