@@ -66,9 +66,10 @@ def shelf_page1(ctx, w, h):
 def shelf_page2(ctx, w, h):
     # Design y 350 (caps and tops) and 88 (skirts and dresses), with a rail.
     _shelf_unit(ctx, w, h, [640 - 352, 640 - 90])
-    d.line(ctx, [(20, 640 - 250), (500, 640 - 250)], "grey", 8)
-    for x in (80, 200, 320, 440):
-        d.curve(ctx, (x, 640 - 250), (x - 10, 640 - 236), (x + 10, 640 - 226), (x, 640 - 214),
+    # The rail hangs low enough that its hooks reach the waistbands of the skirts.
+    d.line(ctx, [(20, 640 - 212), (500, 640 - 212)], "grey", 8)
+    for x in (85, 200, 315, 430):
+        d.curve(ctx, (x, 640 - 212), (x - 10, 640 - 200), (x + 10, 640 - 186), (x, 640 - 170),
                 "greyShade", 4)
 
 
