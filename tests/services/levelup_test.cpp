@@ -131,7 +131,7 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesOrWaitForMissingOnes) {
         const char* button;
         int level;
         unsigned targetLevel;  // 0: the hub
-    } cases[] = {{"refresh", 3, 3}, {"next", 3, 4}, {"next", 5, 6}, {"home", 2, 0}, {"refresh", 1, 1}};
+    } cases[] = {{"refresh", 3, 3}, {"next", 3, 4}, {"next", 4, 5}, {"next", 5, 6}, {"home", 2, 0}, {"refresh", 1, 1}};
     for (const Case& c : cases) {
         resetEngine();
         SetUp();
