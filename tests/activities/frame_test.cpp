@@ -54,6 +54,13 @@ protected:
         return node(sprite) ? std::string("@") + sprite : std::string("@") + fileNode;
     }
     std::string ownClass() const { return std::string(app::levelInfo(GetParam().level)->sceneClass); }
+    // Back leads to the level before (level 1's to the hub), which may not be in the game yet.
+    bool backIsInTheGame() const { return GetParam().level == 1 || app::levelHasScene(GetParam().level - 1); }
+    // A button whose level is not in the game yet is not armed: the level stays, its gate open.
+    void expectStayed() {
+        EXPECT_TRUE(Animations::isSceneTouchEnable());
+        EXPECT_EQ(runningClass(), ownClass());
+    }
     // The touch gate's writes ("touchState"), in order.
     std::vector<std::string> gateWrites() const {
         std::vector<std::string> values = field("setting", "value"), keys = field("setting", "key");
@@ -75,6 +82,7 @@ TEST_P(FrameTest, BackLeadsToTheLevelBeforeWithTheGateClosed) {
     enterLevel();
     size_t writes = gateWrites().size();
     play("tap " + button("backButton", "back_btn") + "\nwait 1\n");
+    if (!backIsInTheGame()) return expectStayed();
     EXPECT_EQ(runningClass(), GetParam().back);
     expectGateClosedFirst(writes);
 }
@@ -84,11 +92,7 @@ TEST_P(FrameTest, NextLeadsToTheLevelAfterWithTheGateClosed) {
     unsigned next = GetParam().nextLevel;
     size_t writes = gateWrites().size();
     play("tap " + button("nextButton", "next_btn") + "\nwait 1\n");
-    if (!app::levelHasScene(next)) {
-        EXPECT_TRUE(Animations::isSceneTouchEnable());
-        EXPECT_EQ(runningClass(), ownClass());
-        return;
-    }
+    if (!app::levelHasScene(next)) return expectStayed();
     EXPECT_EQ(runningClass(), std::string(app::levelInfo(next)->sceneClass));
     expectGateClosedFirst(writes);
     if (next == GetParam().level) {
@@ -124,6 +128,7 @@ TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
     enterLevel();
     play("down 40 40 f1\nwait 0.5\n"
          "tap " + button("backButton", "back_btn") + "\nwait 1\n");
+    if (!backIsInTheGame()) return expectStayed();
     EXPECT_EQ(runningClass(), GetParam().back);
 }
 
