@@ -21,6 +21,20 @@ constexpr float kPi = 3.14159265358979f;
 // A particle file may ask for any pool size; more than this is a broken file, not a
 // wish (it would cost megabytes per system).
 constexpr int kLargestPool = 20000;
+// The documented range of every number a particle file gives (engine/content/README.md).
+// Outside it a value is a broken file: it is brought to the nearest end, so no file can
+// make the arithmetic of a step overflow or a step emit without end.
+constexpr float kLongestSeconds = 3600;     // duration, lifespan and its variance
+constexpr float kFastestRate = 100000;      // particles per second
+constexpr float kLargestAngle = 3600;       // degrees
+constexpr float kFastestSpeed = 10000;      // design units per second
+constexpr float kStrongestAccel = 100000;   // design units per second squared
+constexpr float kWidestSource = 10000;      // design units
+constexpr float kLargestSize = 2048;        // design units
+constexpr float kLargestSpin = 36000;       // degrees
+// A particle that would live less than this is never seen (it dies in the step it is
+// born): it is not born, and no change per second is ever divided by less.
+constexpr float kShortestLife = 1e-3f;
 // Float steps of 1/30 s add up to a hair under a whole particle; this much counts.
 constexpr float kEmitSlack = 1e-4f;
 // The key the built-in particle picture is cached under.
@@ -29,6 +43,23 @@ constexpr const char* kSoftDotKey = "<particle soft dot>";
 float signedUnit() { return Random::unit() * 2.0f - 1.0f; }
 
 float clampUnit(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+// `value` brought into [lowest, highest]; not a number reads as `fallback`.
+float within(float value, float lowest, float highest, float fallback) {
+    if (std::isnan(value)) return fallback;
+    return std::clamp(value, lowest, highest);
+}
+
+// A variance is a spread either way: its sign does not matter.
+float spread(float value, float highest) { return within(std::abs(value), 0, highest, 0); }
+
+// -1 (or any negative) keeps its meaning ("endless", "from the pool"); the rest is capped.
+float orUnset(float value, float highest) { return std::isnan(value) || value < 0 ? -1.0f : std::min(value, highest); }
+
+ParticleColor unitColor(ParticleColor c, float fallback) {
+    return {within(c.r, 0, 1, fallback), within(c.g, 0, 1, fallback), within(c.b, 0, 1, fallback),
+            within(c.a, 0, 1, fallback)};
+}
 
 uint8_t toByte(float unit) { return static_cast<uint8_t>(clampUnit(unit) * 255.0f + 0.5f); }
 
@@ -175,7 +206,8 @@ bool ParticleConfig::parse(std::string_view text, ParticleConfig& out, std::stri
         }
         if (name == "maxParticles") {
             float number = 0;
-            if (readNumber(value, number)) config.maxParticles = static_cast<int>(std::lround(number));
+            if (readNumber(value, number))
+                config.maxParticles = static_cast<int>(std::lround(std::clamp(number, -1.0f, float(kLargestPool))));
             else complain(name);
             continue;
         }
@@ -189,9 +221,36 @@ bool ParticleConfig::parse(std::string_view text, ParticleConfig& out, std::stri
         for (const ColorKey& entry : colors)
             if (name == entry.name && !readColor(value, config.*entry.field)) complain(name);
     }
-    config.maxParticles = std::clamp(config.maxParticles, 0, kLargestPool);
-    out = std::move(config);
+    out = config.withinRanges();
     return true;
+}
+
+ParticleConfig ParticleConfig::withinRanges() const {
+    ParticleConfig c = *this;
+    c.maxParticles = std::clamp(c.maxParticles, 0, kLargestPool);
+    c.duration = orUnset(c.duration, kLongestSeconds);
+    c.emissionRate = orUnset(c.emissionRate, kFastestRate);
+    c.lifespan = within(c.lifespan, 0, kLongestSeconds, 1);
+    c.lifespanVariance = spread(c.lifespanVariance, kLongestSeconds);
+    c.angle = within(c.angle, -kLargestAngle, kLargestAngle, 90);
+    c.angleVariance = spread(c.angleVariance, 360);
+    c.speed = within(c.speed, -kFastestSpeed, kFastestSpeed, 0);
+    c.speedVariance = spread(c.speedVariance, kFastestSpeed);
+    for (float* accel : {&c.gravityX, &c.gravityY, &c.radialAccel, &c.tangentialAccel})
+        *accel = within(*accel, -kStrongestAccel, kStrongestAccel, 0);
+    c.sourceVarianceX = spread(c.sourceVarianceX, kWidestSource);
+    c.sourceVarianceY = spread(c.sourceVarianceY, kWidestSource);
+    c.startSize = within(c.startSize, 0, kLargestSize, 0);
+    c.startSizeVariance = spread(c.startSizeVariance, kLargestSize);
+    c.endSize = orUnset(c.endSize, kLargestSize);
+    c.startSpin = within(c.startSpin, -kLargestSpin, kLargestSpin, 0);
+    c.endSpin = within(c.endSpin, -kLargestSpin, kLargestSpin, 0);
+    c.startColor = unitColor(c.startColor, 1);
+    c.endColor = unitColor(c.endColor, 1);
+    c.startColorVariance = unitColor(ParticleColor{std::abs(c.startColorVariance.r), std::abs(c.startColorVariance.g),
+                                                   std::abs(c.startColorVariance.b), std::abs(c.startColorVariance.a)},
+                                     0);
+    return c;
 }
 
 // --- the system ------------------------------------------------------------------
@@ -229,9 +288,11 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
     return createNode<ParticleSystem>(config);
 }
 
-ParticleSystem::ParticleSystem(ParticleConfig config) : config_(std::move(config)) {
-    config_.maxParticles = std::clamp(config_.maxParticles, 0, kLargestPool);
-}
+ParticleSystem::ParticleSystem(ParticleConfig config) : config_(config.withinRanges()) {}
+
+void ParticleSystem::setDuration(float seconds) { config_.duration = orUnset(seconds, kLongestSeconds); }
+
+void ParticleSystem::setEmissionRate(float perSecond) { config_.emissionRate = orUnset(perSecond, kFastestRate); }
 
 ParticleSystem::~ParticleSystem() = default;
 
@@ -249,7 +310,8 @@ Texture* ParticleSystem::texture() const { return texture_.get(); }
 
 float ParticleSystem::emissionRate() const {
     if (config_.emissionRate >= 0) return config_.emissionRate;
-    return config_.lifespan > 0 ? float(config_.maxParticles) / config_.lifespan : 0.0f;
+    if (config_.lifespan < kShortestLife) return 0.0f;
+    return std::min(float(config_.maxParticles) / config_.lifespan, kFastestRate);
 }
 
 void ParticleSystem::start() {
@@ -284,7 +346,7 @@ void ParticleSystem::onExit() {
 void ParticleSystem::emitOne() {
     const ParticleConfig& c = config_;
     // Draw every random number in a fixed order, so replays match whatever the values.
-    const float life = c.lifespan + c.lifespanVariance * signedUnit();
+    const float life = std::min(c.lifespan + c.lifespanVariance * signedUnit(), kLongestSeconds);
     const float offsetX = c.sourceVarianceX * signedUnit();
     const float offsetY = c.sourceVarianceY * signedUnit();
     const float red = c.startColor.r + c.startColorVariance.r * signedUnit();
@@ -294,7 +356,7 @@ void ParticleSystem::emitOne() {
     const float size = c.startSize + c.startSizeVariance * signedUnit();
     const float degrees = c.angle + c.angleVariance * signedUnit();
     const float speed = c.speed + c.speedVariance * signedUnit();
-    if (life <= 0 || count_ >= int(pool_.size())) return;
+    if (life < kShortestLife || count_ >= int(pool_.size())) return;
     ++emitted_;
 
     Particle& p = pool_[count_++];
@@ -312,7 +374,7 @@ void ParticleSystem::emitOne() {
     p.colorDelta = {(end.r - p.color.r) / life, (end.g - p.color.g) / life, (end.b - p.color.b) / life,
                     (end.a - p.color.a) / life};
 
-    p.size = std::max(0.0f, size) * nodeScale;
+    p.size = std::clamp(size, 0.0f, kLargestSize) * nodeScale;
     const float endSize = c.endSize < 0 ? p.size : c.endSize * nodeScale;
     p.sizeDelta = (endSize - p.size) / life;
 
@@ -327,16 +389,18 @@ void ParticleSystem::emitOne() {
 }
 
 void ParticleSystem::update(float dt) {
-    if (dt <= 0) return;
+    if (!(dt > 0) || !std::isfinite(dt)) return;
     if (active_) {
         const float rate = emissionRate();
         if (rate > 0) {
-            emitCounter_ += rate * dt;
-            while (emitCounter_ >= 1.0f - kEmitSlack) {
-                emitOne();
-                emitCounter_ -= 1.0f;
-            }
-            if (emitCounter_ < 0) emitCounter_ = 0;
+            // The whole particles due this step are spent whether or not the pool has
+            // room for them; at most the free slots are born, so a step's work is
+            // bounded by the pool whatever the rate.
+            emitCounter_ = std::min(emitCounter_ + rate * dt, float(pool_.size()) + 1.0f);
+            const float due = std::floor(emitCounter_ + kEmitSlack);
+            const int born = std::min(int(due), int(pool_.size()) - count_);
+            for (int i = 0; i < born; ++i) emitOne();
+            emitCounter_ = std::max(0.0f, emitCounter_ - due);
         }
         elapsed_ += dt;
         if (config_.duration >= 0 && elapsed_ >= config_.duration - kEmitSlack) stop();

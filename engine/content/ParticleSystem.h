@@ -49,8 +49,12 @@ struct ParticleConfig {
     bool additive = false;
 
     // Parses a particle file's text; keys that are missing or unreadable keep their
-    // defaults. False (and `error` set) when the text is not a property list at all.
+    // defaults, numbers outside their range are brought into it. False (and `error`
+    // set) when the text is not a property list at all.
     static bool parse(std::string_view text, ParticleConfig& out, std::string& error);
+    // This config with every number brought into its documented range (the nearest
+    // end; a variance by its size; not-a-number as the default).
+    ParticleConfig withinRanges() const;
 };
 
 class ParticleSystem : public Node {
@@ -86,8 +90,9 @@ public:
     Texture* texture() const;
     BlendMode blendMode() const { return config_.additive ? BlendMode::Additive : BlendMode::Alpha; }
     void setBlendMode(BlendMode mode) { config_.additive = mode == BlendMode::Additive; }
-    void setDuration(float seconds) { config_.duration = seconds; }
-    void setEmissionRate(float perSecond) { config_.emissionRate = perSecond; }
+    // Both kept in their ranges; any negative value means endless / from the pool.
+    void setDuration(float seconds);
+    void setEmissionRate(float perSecond);
     float emissionRate() const;
 
     // Advances the simulation by `dt` seconds (the stage calls it every step while

@@ -3,6 +3,7 @@
 // moves, start/stop/reset, the property-list reader and its defaults, and the one
 // mesh the pool draws as.
 #include <cmath>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
@@ -230,6 +231,114 @@ TEST_F(Particles, NotAPropertyListIsRefusedAndAHugePoolIsCapped) {
     EXPECT_LE(config.maxParticles, 20000);
     ASSERT_TRUE(ParticleConfig::parse(plist("<key>maxParticles</key><integer>-4</integer>"), config, problems));
     EXPECT_EQ(config.maxParticles, 0);
+}
+
+// A rate that no step can spend (a tiny lifespan gives maxParticles / lifespan, or a
+// rate past what a float counts in ones) once froze the game in the emitting loop.
+TEST_F(Particles, AStepBearsAtMostThePoolsFreeSlotsWhateverTheRate) {
+    struct Case {
+        const char* what;
+        const char* body;
+        int aliveAfterOneStep;
+    };
+    const Case cases[] = {
+        {"lifespan of a microsecond: never seen, never born",
+         "<key>maxParticles</key><integer>1000</integer><key>lifespan</key><real>0.000001</real>", 0},
+        {"a billion a second", "<key>maxParticles</key><integer>1000</integer><key>emissionRate</key><real>1e9</real>",
+         1000},
+        {"past every float", "<key>maxParticles</key><integer>50</integer><key>emissionRate</key><real>1e38</real>"
+                             "<key>lifespan</key><real>1e38</real>", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleConfig config;
+        std::string problems;
+        ASSERT_TRUE(ParticleConfig::parse(plist(c.body), config, problems));
+        ParticleSystem* system = ParticleSystem::createWithConfig(config);
+        run(system, 1);
+        EXPECT_EQ(system->particleCount(), c.aliveAfterOneStep);
+        run(system, 30);
+        EXPECT_LE(system->emittedTotal(), 31LL * system->capacity());
+    }
+    // Set from code: an endless rate fills the free slots and no more.
+    ParticleSystem* system = ParticleSystem::createWithConfig(still(40, 30, 10));
+    run(system, 10);
+    system->setEmissionRate(std::numeric_limits<float>::infinity());
+    run(system, 1);
+    EXPECT_EQ(system->particleCount(), 40);
+    EXPECT_EQ(system->emittedTotal(), 40);
+}
+
+TEST_F(Particles, NumbersOutsideTheirRangeAreBroughtToTheNearestEnd) {
+    struct Case {
+        const char* body;
+        float ParticleConfig::*field;
+        float read;
+    };
+    const Case cases[] = {
+        {"<key>lifespan</key><real>1e30</real>", &ParticleConfig::lifespan, 3600},
+        {"<key>lifespan</key><real>-3</real>", &ParticleConfig::lifespan, 0},
+        {"<key>lifespanVariance</key><real>-0.5</real>", &ParticleConfig::lifespanVariance, 0.5f},
+        {"<key>duration</key><real>-0.5</real>", &ParticleConfig::duration, -1},
+        {"<key>duration</key><real>1e9</real>", &ParticleConfig::duration, 3600},
+        {"<key>emissionRate</key><real>1e12</real>", &ParticleConfig::emissionRate, 100000},
+        {"<key>speed</key><real>-1e9</real>", &ParticleConfig::speed, -10000},
+        {"<key>angleVariance</key><real>-30</real>", &ParticleConfig::angleVariance, 30},
+        {"<key>gravityY</key><real>1e20</real>", &ParticleConfig::gravityY, 100000},
+        {"<key>sourceVarianceX</key><real>1e7</real>", &ParticleConfig::sourceVarianceX, 10000},
+        {"<key>startSize</key><real>-5</real>", &ParticleConfig::startSize, 0},
+        {"<key>endSize</key><real>-7</real>", &ParticleConfig::endSize, -1},
+        {"<key>endSize</key><real>99999</real>", &ParticleConfig::endSize, 2048},
+        {"<key>endSpin</key><real>1e30</real>", &ParticleConfig::endSpin, 36000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ParticleConfig config;
+        std::string problems;
+        ASSERT_TRUE(ParticleConfig::parse(plist(c.body), config, problems));
+        EXPECT_FLOAT_EQ(config.*c.field, c.read);
+    }
+    ParticleConfig config;
+    std::string problems;
+    ASSERT_TRUE(ParticleConfig::parse(plist("<key>startColor</key><string>2 -1 0.5 9</string>"
+                                            "<key>startColorVariance</key><string>-0.25 0 0 7</string>"),
+                                      config, problems));
+    EXPECT_EQ(config.startColor, (ParticleColor{1, 0, 0.5f, 1}));
+    EXPECT_EQ(config.startColorVariance, (ParticleColor{0.25f, 0, 0, 1}));
+    // A config made in code is held to the same ranges.
+    ParticleConfig wild;
+    wild.lifespan = std::numeric_limits<float>::quiet_NaN();
+    wild.speed = std::numeric_limits<float>::infinity();
+    ParticleSystem* system = ParticleSystem::createWithConfig(wild);
+    EXPECT_FLOAT_EQ(system->config().lifespan, 1);
+    EXPECT_FLOAT_EQ(system->config().speed, 10000);
+}
+
+TEST_F(Particles, TheWildestFileKeepsEveryParticleFinite) {
+    ParticleConfig config;
+    std::string problems;
+    ASSERT_TRUE(ParticleConfig::parse(plist("<key>maxParticles</key><integer>300</integer>"
+                                            "<key>emissionRate</key><real>1e30</real>"
+                                            "<key>lifespan</key><real>1e30</real>"
+                                            "<key>lifespanVariance</key><real>1e30</real>"
+                                            "<key>speed</key><real>1e30</real>"
+                                            "<key>gravityX</key><real>-1e30</real>"
+                                            "<key>radialAccel</key><real>1e30</real>"
+                                            "<key>tangentialAccel</key><real>-1e30</real>"
+                                            "<key>startSize</key><real>1e30</real>"
+                                            "<key>endSize</key><real>0</real>"
+                                            "<key>startSpin</key><real>-1e30</real>"
+                                            "<key>endSpin</key><real>1e30</real>"),
+                                      config, problems));
+    ParticleSystem* system = ParticleSystem::createWithConfig(config);
+    run(system, 300);
+    ASSERT_GT(system->particleCount(), 0);
+    for (int i = 0; i < system->particleCount(); ++i) {
+        const ParticleSystem::Particle& p = system->particle(i);
+        for (float value : {p.position.x, p.position.y, p.direction.x, p.direction.y, p.size, p.sizeDelta, p.rotation,
+                            p.rotationDelta, p.color.a, p.colorDelta.a, p.timeToLive})
+            ASSERT_TRUE(std::isfinite(value)) << "particle " << i;
+    }
 }
 
 TEST_F(Particles, MissingOrBrokenFileIsReportedOnceAndRunsTheDefaults) {
