@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/StartValues.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/Promotion.h"
 #include "engine/audio/Audio.h"
@@ -10,6 +11,7 @@
 namespace app {
 
 void AppDelegate::connectPlatform(const std::string& promotionServer) {
+    handKeysToTheStore();
     bridge::NDKHelper::connectToJavaChannel();
     if (!promotionServer.empty()) Promotion::setServerAddress(promotionServer);
 }

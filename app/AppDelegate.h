@@ -15,8 +15,9 @@ struct SurfaceAttributes {
 
 class AppDelegate {
 public:
-    // Before launching: the message bridge starts listening to the Java side, and the
-    // promotion downloads use `promotionServer` when it is not empty.
+    // Before launching: the settings store gets the game's table of keys, the message
+    // bridge starts listening to the Java side, and the promotion downloads use
+    // `promotionServer` when it is not empty.
     void connectPlatform(const std::string& promotionServer);
     // After the main loop ended: the process-wide promotion downloader goes.
     void applicationWillTerminate();

@@ -16,4 +16,15 @@ void writeStartValues(keys::ResetBy writer) {
     }
 }
 
+void handKeysToTheStore() {
+    std::vector<engine::Settings::Key> known;
+    for (const keys::KeyInfo& key : keys::table) {
+        engine::Settings::Type type = key.type == keys::KeyType::Bool      ? engine::Settings::Type::Bool
+                                      : key.type == keys::KeyType::Integer ? engine::Settings::Type::Integer
+                                                                           : engine::Settings::Type::String;
+        known.push_back({std::string(key.name), type});
+    }
+    engine::Settings::instance().setKnownKeys(std::move(known));
+}
+
 }  // namespace app

@@ -10,4 +10,8 @@ namespace app {
 // Writes the start value of every key whose launch value belongs to `writer`.
 void writeStartValues(keys::ResetBy writer);
 
+// Hands the settings store the table of keys: what the file holds beyond it is not
+// the game's and is dropped when the file is read.
+void handKeysToTheStore();
+
 }  // namespace app

@@ -2,9 +2,7 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -54,12 +52,7 @@ bool FileLookup::readFile(std::string_view name, std::string& out) const {
     out.clear();
     std::string path = fullPath(name);
     if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return true;
+    return readRegularFile(path, kLargestDataFile, out) == FileReadResult::Read;
 }
 
 void FileLookup::reportMissing(std::string_view path) {

@@ -8,6 +8,7 @@
 // silence) and play goes on.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,7 +33,11 @@ public:
     // The full path of an existing regular file, or "" when there is none.
     std::string fullPath(std::string_view name) const;
     bool exists(std::string_view name) const { return !fullPath(name).empty(); }
-    // The whole file; false (and `out` empty) when it cannot be read. Does not report.
+    // Largest data file read whole (scene files, particle files, pictures): more is a
+    // broken data folder, not data.
+    static constexpr size_t kLargestDataFile = 64u << 20;
+    // The whole file; false (and `out` empty) when it cannot be read, is not a regular
+    // file or is larger than kLargestDataFile. Never blocks. Does not report.
     bool readFile(std::string_view name, std::string& out) const;
 
     // Logs and traces `missing` the first time a path is reported.

@@ -4,18 +4,34 @@
 // temp file, fsync, rename, so a crash leaves the old file or the new one, never a
 // torn mix. A torn or corrupt file reads as empty (the caller's defaults apply), is
 // logged once, and is rewritten whole on the next write.
+//
+// The file comes from outside: reading it never blocks or aborts (a regular file of
+// at most kLargestFile bytes, else it reads as empty), and once the game has handed
+// the store its table of keys, a key that is not in the table (or has another type)
+// is dropped when the file is read. A folder that cannot be written is logged once;
+// the values stay in memory and every later flush tries again quietly.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 class Settings {
 public:
     using Value = std::variant<bool, long long, std::string>;
+    enum class Type { Bool, Integer, String };
+    struct Key {
+        std::string name;
+        Type type;
+    };
+    // Sizes beyond which the file or one string value is not ours.
+    static constexpr size_t kLargestFile = 1 << 20;
+    static constexpr size_t kLargestString = 64 * 1024;
 
     static Settings& instance();
 
@@ -24,30 +40,42 @@ public:
     void open(const std::string& directory);
     const std::string& filePath() const { return path_; }
 
+    // The game's table of keys. From now on reading the file keeps only these keys
+    // with these types; values already read that are not in it are dropped now (and
+    // so from the file at the next write). An empty table keeps every key.
+    void setKnownKeys(std::vector<Key> keys);
+
     bool getBool(std::string_view key, bool fallback = false) const;
     int getInt(std::string_view key, int fallback = 0) const;
     std::string getString(std::string_view key, const std::string& fallback = {}) const;
     bool has(std::string_view key) const;
 
-    // Every write is traced as `setting`, also one that stores the value it had.
+    // Every write is traced as `setting`, also one that stores the value it had. A
+    // string longer than kLargestString is refused (logged) and the key keeps its value.
     void setBool(std::string_view key, bool value);
     void setInt(std::string_view key, int value);
     void setString(std::string_view key, std::string_view value);
 
     // Writes the file when something changed since the last flush; false when the
-    // write failed (logged; the values stay in memory and the next flush retries).
+    // write failed (logged once until a write succeeds again; the values stay in
+    // memory and the next flush retries).
     bool flush();
     bool dirty() const { return dirty_; }
-    // Forgets everything in memory (tests).
+    // Forgets everything in memory, the table of keys included (tests).
     void reset();
 
 private:
     void write(std::string_view key, Value value);
     void load();
+    bool known(std::string_view key, const Value& value) const;
+    void dropUnknown(const char* when);
+    bool writeFile(const std::string& text, int& error);
 
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, Type, std::less<>> knownKeys_;
     bool dirty_ = false;
+    bool writeFailing_ = false;  // the last flush failed and said so
 };
 
 }  // namespace engine

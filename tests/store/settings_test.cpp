@@ -1,6 +1,13 @@
-// The settings store: typed round trip through the file, and files that are torn,
-// garbage or of the wrong shape read as empty and are rewritten whole.
+// The settings store: typed round trip through the file; files that are torn,
+// garbage, of the wrong shape or no plain file at all read as empty and are rewritten
+// whole; the game's table of keys; a folder that refuses writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"
@@ -84,4 +91,111 @@ TEST_F(SettingsStore, AnUnwritableFolderKeepsValuesInMemoryAndReportsFailure) {
     EXPECT_FALSE(settings.flush());
     EXPECT_TRUE(settings.dirty());
     EXPECT_EQ(settings.getInt("currentLevel"), 4);
+}
+
+namespace {
+
+// The `log` lines of the trace file, one string each.
+std::vector<std::string> logLines(const std::string& traceText) {
+    std::vector<std::string> lines;
+    std::istringstream in(traceText);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"ev\": \"log\"") != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Whatever stands where the file should be, opening returns at once with no values:
+// a loop of links once threw out of the launch, a FIFO once blocked it for good.
+TEST_F(SettingsStore, ASettingsPathThatIsNoPlainFileReadsAsEmptyWithoutBlocking) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> make;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a loop of links", [](const std::string& file) { ::symlink(file.c_str(), file.c_str()); }, true},
+        {"a link to nowhere", [](const std::string& file) { ::symlink("/nonexistent/settings", file.c_str()); }, false},
+        {"a FIFO", [](const std::string& file) { ::mkfifo(file.c_str(), 0644); }, true},
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }, true},
+        {"a file past the size cap",
+         [](const std::string& file) {
+             std::ofstream(file) << "{\"totalCoins\": 5, \"junk\": \"" << std::string(Settings::kLargestFile, 'x')
+                                 << "\"}";
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        c.make(folder.file("settings.json"));
+        ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
+        Settings& settings = Settings::instance();
+        settings.reset();
+        settings.open(folder.path());
+        EXPECT_FALSE(settings.has("totalCoins"));
+        engine::Trace::close();
+        EXPECT_EQ(logLines(dir.read("trace.jsonl")).size(), c.logged ? 1u : 0u) << dir.read("trace.jsonl");
+    }
+}
+
+TEST_F(SettingsStore, WithTheGamesTableOfKeysTheRestOfTheFileIsDropped) {
+    dir.write("settings.json",
+              "{\"totalCoins\": 12, \"soundState\": true, \"junk\": \"" + std::string(1000, 'j') +
+                  "\", \"currentLevel\": \"three\", \"nested\": {\"a\": 1}}");
+    ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    settings.setKnownKeys({{"totalCoins", Settings::Type::Integer},
+                           {"soundState", Settings::Type::Bool},
+                           {"currentLevel", Settings::Type::Integer}});
+    EXPECT_EQ(settings.getInt("totalCoins"), 12);
+    EXPECT_TRUE(settings.getBool("soundState"));
+    EXPECT_FALSE(settings.has("junk"));
+    EXPECT_FALSE(settings.has("currentLevel"));  // the table says integer, the file a string
+    settings.setInt("totalCoins", 13);
+    ASSERT_TRUE(settings.flush());
+    EXPECT_EQ(dir.read("settings.json").find("junk"), std::string::npos);
+    EXPECT_EQ(dir.read("settings.json").find("nested"), std::string::npos);
+    // A second launch with the table from the start never holds the junk at all.
+    settings.open(dir.path());
+    EXPECT_EQ(settings.getInt("totalCoins"), 13);
+    engine::Trace::close();
+    EXPECT_EQ(logLines(dir.read("trace.jsonl")).size(), 1u);
+}
+
+TEST_F(SettingsStore, AStringPastTheCapIsRefusedAndTheKeyKeepsItsValue) {
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    settings.setString("rulesMetaResponce", "short");
+    settings.setString("rulesMetaResponce", std::string(Settings::kLargestString + 1, 'x'));
+    EXPECT_EQ(settings.getString("rulesMetaResponce"), "short");
+    settings.setString("rulesMetaResponce", std::string(Settings::kLargestString, 'y'));
+    EXPECT_EQ(settings.getString("rulesMetaResponce").size(), Settings::kLargestString);
+}
+
+// A folder where nothing can be written (a full disk, a read-only mount): one log line,
+// values kept, quiet retries, and the file written as soon as the folder allows it.
+TEST_F(SettingsStore, AFailingFolderIsLoggedOnceAndRetriedQuietlyUntilItWorks) {
+    // A folder under the temp file's name stands for a disk that refuses every write.
+    std::filesystem::create_directory(dir.file("settings.json.tmp"));
+    ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    for (int step = 0; step < 20; ++step) {
+        settings.setInt("totalCoins", step);
+        EXPECT_FALSE(settings.flush());
+    }
+    EXPECT_EQ(settings.getInt("totalCoins"), 19);
+    std::filesystem::remove(dir.file("settings.json.tmp"));
+    EXPECT_TRUE(settings.flush());
+    engine::Trace::close();
+    std::vector<std::string> logged = logLines(dir.read("trace.jsonl"));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("could not write"), std::string::npos);
+    EXPECT_NE(logged[1].find("written again"), std::string::npos);
+    settings.reset();
+    settings.open(dir.path());
+    EXPECT_EQ(settings.getInt("totalCoins"), 19);
 }

@@ -1,0 +1,84 @@
+// What a hostile tester tried from outside, end to end: a data folder whose settings
+// file is anything but a plain file, a folder that refuses every write, a file full of
+// keys that are not the game's. Each run must reach the main menu and end normally.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "playthrough/Playthrough.h"
+
+namespace {
+
+// The launch up to the main menu (it enters at 6.4 s).
+const char* toMainMenu = "wait 7\n";
+
+size_t logLinesWith(const Playthrough& run, const std::string& words) {
+    size_t count = 0;
+    for (const TraceLine* line : run.all("log"))
+        if (line->str("text").find(words) != std::string::npos) ++count;
+    return count;
+}
+
+}  // namespace
+
+// A loop of links once threw out of the launch (exit 134); a FIFO blocked it for good.
+TEST(HostileSettings, AnySettingsPathLaunchesToTheMainMenu) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> make;
+    };
+    const Case cases[] = {
+        {"a loop of links", [](const std::string& file) { ::symlink(file.c_str(), file.c_str()); }},
+        {"a FIFO", [](const std::string& file) { ::mkfifo(file.c_str(), 0644); }},
+        {"a folder", [](const std::string& file) { std::filesystem::create_directory(file); }},
+        {"2 MB of one junk value",
+         [](const std::string& file) { std::ofstream(file) << "{\"junk\": \"" << std::string(2 << 20, 'j') << "\"}"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir data;
+        c.make(data.file("settings.json"));
+        Playthrough::Options options;
+        options.dataDir = data.path();
+        Playthrough run = Playthrough::play(toMainMenu, options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, 1 / 30.0);
+        EXPECT_EQ(run.first("exit")->num("status"), 0);
+    }
+}
+
+// An unwritable folder once logged on every step that changed a setting.
+TEST(HostileSettings, AFolderThatRefusesWritesIsLoggedOnceAndThePlayGoesOn) {
+    TempDir data;
+    // A folder under the temp file's name: every write of the store fails.
+    std::filesystem::create_directory(data.file("settings.json.tmp"));
+    Playthrough::Options options;
+    options.dataDir = data.path();
+    Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_GT(run.all("setting").size(), 20u);
+    EXPECT_EQ(logLinesWith(run, "settings: could not write"), 1u) << run.output;
+    EXPECT_GE(run.timeOf("enter", "scene", "GamePlaySceneSelection"), 0);
+}
+
+TEST(HostileSettings, KeysThatAreNotTheGamesAreDroppedAtLaunch) {
+    TempDir data;
+    data.write("settings.json", "{\"isOnMain\": true, \"junk\": \"" + std::string(100000, 'j') +
+                                    "\", \"isOnLoading\": \"yes\", \"other\": 3}");
+    Playthrough::Options options;
+    options.dataDir = data.path();
+    Playthrough run = Playthrough::play("wait 1\n", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto settings = run.settings();
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(json_object_get(settings.get(), "junk"), nullptr);
+    EXPECT_EQ(json_object_get(settings.get(), "other"), nullptr);
+    // A key of the game with another type is not the game's value either.
+    EXPECT_EQ(json_object_get(settings.get(), "isOnLoading"), nullptr);
+    EXPECT_TRUE(json_is_true(json_object_get(settings.get(), "isOnMain")));
+    EXPECT_LT(data.read("settings.json").size(), 4096u);
+}
