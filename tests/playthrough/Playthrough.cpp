@@ -1,5 +1,6 @@
 #include "playthrough/Playthrough.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -46,18 +47,33 @@ Playthrough Playthrough::play(const std::string& script, const Options& options)
             std::filesystem::copy_file(entry.path(), std::filesystem::path(LAGOONETTE_SHOTS_DIR) / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing, ignored);
     }
-    std::istringstream lines(run.traceText);
+    std::string problem;
+    if (!readTrace(run.traceText, run.trace, problem)) ADD_FAILURE() << "the trace is not JSON Lines: " << problem;
+    return run;
+}
+
+bool readTrace(const std::string& text, std::vector<TraceLine>& out, std::string& problem) {
+    out.clear();
+    std::istringstream lines(text);
+    int number = 0;
     for (std::string line; std::getline(lines, line);) {
+        ++number;
         json_error_t error;
-        json_t* object = json_loads(line.c_str(), 0, &error);
-        if (!object) continue;
+        json_t* object = json_loadb(line.data(), line.size(), 0, &error);
+        if (!object || !json_is_object(object) || !json_is_number(json_object_get(object, "t")) ||
+            !json_is_string(json_object_get(object, "ev"))) {
+            problem = "line " + std::to_string(number) + ": " + (object ? "not an event" : error.text) + ": " +
+                      line.substr(0, 200);
+            json_decref(object);
+            return false;
+        }
         TraceLine entry;
         entry.fields = own(object);
         entry.t = json_number_value(json_object_get(object, "t"));
         entry.ev = entry.str("ev");
-        run.trace.push_back(std::move(entry));
+        out.push_back(std::move(entry));
     }
-    return run;
+    return true;
 }
 
 std::vector<const TraceLine*> Playthrough::all(const std::string& ev, const char* key, const std::string& value) const {

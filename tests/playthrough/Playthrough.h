@@ -24,6 +24,10 @@ struct TraceLine {
     bool has(const char* key) const;
 };
 
+// Reads a trace (JSON Lines) into `out`. Every line must be one JSON object with "t"
+// and "ev": on the first that is not, returns false with "line N: ..." in `problem`.
+bool readTrace(const std::string& text, std::vector<TraceLine>& out, std::string& problem);
+
 class Playthrough {
 public:
     struct Options {
@@ -31,7 +35,8 @@ public:
         uint64_t seed = 1;
         std::string dataDir;         // "" = a fresh one
     };
-    // Writes `script` to a file and runs the host on it (headless, with a trace).
+    // Writes `script` to a file and runs the host on it (headless, with a trace). A
+    // trace line that does not parse fails the calling test.
     static Playthrough play(const std::string& script, const Options& options);
     static Playthrough play(const std::string& script) { return play(script, Options{}); }
 
