@@ -31,6 +31,7 @@
 #include "engine/store/Settings.h"
 #include "host/DesktopJavaHost.h"
 #include "host/ScriptPlayer.h"
+#include "host/StopSignals.h"
 
 #ifndef LAGOONETTE_DEFAULT_DATA
 #define LAGOONETTE_DEFAULT_DATA "data"
@@ -243,6 +244,7 @@ void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& qui
 }  // namespace
 
 int runHost(const Options& options) {
+    catchStopSignals();
     // The script is checked whole before anything runs.
     std::unique_ptr<ScriptPlayer> player;
     Display display(options);
@@ -312,6 +314,10 @@ int runHost(const Options& options) {
         options.seconds ? static_cast<long long>(std::llround(*options.seconds * 30.0)) : -1;
 
     while (!stage.hasEnded() && !quitRequested) {
+        if (int signal = stopSignal()) {
+            status = 128 + signal;
+            break;
+        }
         if (player && stepsBeforeScript == 0) {
             std::string error;
             int steps = player->advance(error);

@@ -1,15 +1,20 @@
 // What a hostile tester tried from outside, end to end: a data folder whose settings
 // file is anything but a plain file, a folder that refuses every write, a file full of
-// keys that are not the game's. Each run must reach the main menu and end normally.
+// keys that are not the game's, and the signals that end a run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "playthrough/Playthrough.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -81,4 +86,29 @@ TEST(HostileSettings, KeysThatAreNotTheGamesAreDroppedAtLaunch) {
     EXPECT_EQ(json_object_get(settings.get(), "isOnLoading"), nullptr);
     EXPECT_TRUE(json_is_true(json_object_get(settings.get(), "isOnMain")));
     EXPECT_LT(data.read("settings.json").size(), 4096u);
+}
+
+// Headless runs once ignored SIGTERM and SIGINT: only SIGKILL stopped them.
+TEST(HostileSignals, TermAndIntEndAHeadlessRunCleanlyWithTheTraceFlushed) {
+    for (int number : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(number));
+        TempDir dir;
+        const std::string trace = dir.file("trace.jsonl");
+        ChildProcess host({LAGOONETTE_HOST_BINARY, "--headless", "--seconds", "1000000", "--trace", trace,
+                           "--data-dir", dir.file("data")},
+                          dir.file("output.txt"));
+        ASSERT_TRUE(host.started());
+        // Signalled once the game runs (its first setting is in the trace).
+        for (int i = 0; i < 2000 && dir.read("trace.jsonl").find("\"setting\"") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        host.signal(number);
+        EXPECT_EQ(host.waitExitStatus(20.0), 128 + number) << dir.read("output.txt");
+        std::vector<TraceLine> lines;
+        std::string problem;
+        ASSERT_TRUE(readTrace(dir.read("trace.jsonl"), lines, problem)) << problem;
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().ev, "exit");
+        EXPECT_EQ(lines.back().num("status"), 128 + number);
+        EXPECT_TRUE(std::filesystem::exists(dir.file("data/settings.json")));
+    }
 }
