@@ -23,9 +23,56 @@ TraceState& state() {
 
 }  // namespace
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, 0 when it is not
+// one (a stray continuation byte, a cut sequence, an overlong form, a surrogate, or
+// past U+10FFFF).
+size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;        // overlong
+        else if (lead == 0xed) high = 0x9f;  // surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;        // overlong
+        else if (lead == 0xf4) high = 0x8f;  // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
+}  // namespace
+
+// Trace lines and dumps are JSON, whatever text the game hands them (a message from
+// the Java side may hold any bytes): each byte that is not part of well-formed UTF-8
+// becomes U+FFFD, so every line stays valid JSON.
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
-    for (unsigned char ch : text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        if (ch >= 0x80) {
+            size_t length = utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text.data() + i, length);
+                i += length;
+            }
+            continue;
+        }
         switch (ch) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -41,6 +88,7 @@ void appendJsonString(std::string& out, std::string_view text) {
                     out += static_cast<char>(ch);
                 }
         }
+        ++i;
     }
     out += '"';
 }

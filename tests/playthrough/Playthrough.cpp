@@ -59,7 +59,7 @@ bool readTrace(const std::string& text, std::vector<TraceLine>& out, std::string
     for (std::string line; std::getline(lines, line);) {
         ++number;
         json_error_t error;
-        json_t* object = json_loadb(line.data(), line.size(), 0, &error);
+        json_t* object = json_loadb(line.data(), line.size(), JSON_ALLOW_NUL, &error);
         if (!object || !json_is_object(object) || !json_is_number(json_object_get(object, "t")) ||
             !json_is_string(json_object_get(object, "ev"))) {
             problem = "line " + std::to_string(number) + ": " + (object ? "not an event" : error.text) + ": " +

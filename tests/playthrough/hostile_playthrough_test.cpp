@@ -112,3 +112,15 @@ TEST(HostileSignals, TermAndIntEndAHeadlessRunCleanlyWithTheTraceFlushed) {
         EXPECT_TRUE(std::filesystem::exists(dir.file("data/settings.json")));
     }
 }
+
+// 941 of 1,000 monkey traces once had `from-java` lines that were not JSON.
+TEST(HostileJavaText, AMessageOfInvalidUtf8KeepsEveryTraceLineJson) {
+    Playthrough run = Playthrough::play("wait 1\n"
+                                        "java \xff\xfe{\"calling_method_name\": \"banner\xc3\"}\n"
+                                        "java {\"calling_method_name\": \"\xed\xa0\x80\"}\n"
+                                        "wait 0.5\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto arrived = run.all("from-java");
+    ASSERT_EQ(arrived.size(), 2u) << run.traceText;
+    EXPECT_EQ(arrived[0]->str("json"), "\xef\xbf\xbd\xef\xbf\xbd{\"calling_method_name\": \"banner\xef\xbf\xbd\"}");
+}
