@@ -5,9 +5,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/content/PictureHeader.h"
+
 namespace host {
 
 namespace {
+
+// A photo is one window captured: no larger than the game decodes a picture.
+constexpr uint64_t kLargestWindowSide = engine::kLargestPictureSide;
 
 bool parseNumber(std::string_view text, double& out) {
     if (text.empty()) return false;
@@ -33,7 +38,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
     if (x == std::string_view::npos) return false;
     uint64_t w = 0, h = 0;
     if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    if (w < 16 || h < 16 || w > kLargestWindowSide || h > kLargestWindowSide) return false;
     width = int(w);
     height = int(h);
     return true;
@@ -71,7 +76,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (flag == "--window") {
             if (!value(text)) return false;
             if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {
-                error = "--window wants WIDTHxHEIGHT (16..8192 pixels each), not '" + std::string(text) + "'";
+                error = "--window wants WIDTHxHEIGHT (16.." + std::to_string(kLargestWindowSide) + " pixels each), not '" +
+                        std::string(text) + "'";
                 return false;
             }
         } else if (flag == "--script") {

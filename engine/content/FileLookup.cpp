@@ -55,10 +55,13 @@ bool FileLookup::readFile(std::string_view name, std::string& out) const {
     return readRegularFile(path, kLargestDataFile, out) == FileReadResult::Read;
 }
 
-void FileLookup::reportMissing(std::string_view path) {
+void FileLookup::reportMissing(std::string_view path, std::string_view why) {
     if (reported_.find(path) != reported_.end()) return;
     reported_.emplace(path);
-    logLine("missing data file: %.*s", static_cast<int>(path.size()), path.data());
+    if (why.empty()) logLine("missing data file: %.*s", static_cast<int>(path.size()), path.data());
+    else
+        logLine("missing data file: %.*s (%.*s)", static_cast<int>(path.size()), path.data(),
+                static_cast<int>(why.size()), why.data());
     traceEvent("missing").str("path", path);
 }
 

@@ -40,8 +40,9 @@ public:
     // file or is larger than kLargestDataFile. Never blocks. Does not report.
     bool readFile(std::string_view name, std::string& out) const;
 
-    // Logs and traces `missing` the first time a path is reported.
-    void reportMissing(std::string_view path);
+    // Logs and traces `missing` the first time a path is reported; `why` (when not
+    // empty) goes into the log line: "missing data file: a.png (not a PNG)".
+    void reportMissing(std::string_view path, std::string_view why = {});
     // Forgets which paths were reported (tests).
     void resetReports() { reported_.clear(); }
 

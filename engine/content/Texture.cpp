@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PictureHeader.h"
 
 namespace engine {
 
@@ -89,15 +90,35 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
+namespace {
+
+// Decodes a picture file of the game: a PNG whose header claims no more than the game
+// draws, checked before decoding. nullptr with `why` set otherwise.
+SDL_Surface* decodePicture(std::string_view name, const char*& why) {
+    std::string bytes;
+    why = nullptr;
+    if (!FileLookup::instance().readFile(name, bytes)) return nullptr;
+    uint32_t width = 0, height = 0;
+    switch (checkPngHeader(bytes, width, height)) {
+        case PictureHeaderCheck::NotAPng: why = "not a PNG"; return nullptr;
+        case PictureHeaderCheck::TooLarge: why = "larger than the game draws"; return nullptr;
+        case PictureHeaderCheck::Fits: break;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = memory ? IMG_LoadPNG_RW(memory) : nullptr;
+    if (memory) SDL_RWclose(memory);
+    if (!surface) why = "does not decode";
+    return surface;
+}
+
+}  // namespace
+
 Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* cached = textureForKey(name)) return cached;
-    Texture* texture = nullptr;
-    std::string path = FileLookup::instance().fullPath(name);
-    if (!path.empty()) {
-        texture = Texture::createWithSurface(IMG_Load(path.c_str()), name);
-    }
+    const char* why = nullptr;
+    Texture* texture = Texture::createWithSurface(decodePicture(name, why), name);
     if (!texture) {
-        FileLookup::instance().reportMissing(name);
+        FileLookup::instance().reportMissing(name, why ? why : "");
         texture = Texture::createPlaceholder(name);
     }
     textures_.emplace(std::string(name), texture);

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "engine/content/PictureHeader.h"
+
 namespace engine::net {
 
-constexpr int kLargestDownloadedPictureSide = 4096;
+constexpr int kLargestDownloadedPictureSide = kLargestPictureSide;
 
 // True when `path` is a PNG that decodes and is at most `largestSide` pixels wide and high.
 bool decodesAsPng(const std::string& path, int largestSide = kLargestDownloadedPictureSide);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <SDL_image.h>
+
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/content/ParticleSystem.h"
@@ -365,7 +367,7 @@ TEST_F(Particles, AFileReadThroughTheLookupFindsItsPictureNextToIt) {
     dir.write("particles/spark.plist", plist("<key>maxParticles</key><integer>12</integer>"
                                             "<key>texture</key><string>dot.png</string>"));
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_EQ(SDL_SaveBMP(picture, dir.file("particles/dot.png").c_str()), 0);  // IMG_Load reads BMP too
+    ASSERT_EQ(IMG_SavePNG(picture, dir.file("particles/dot.png").c_str()), 0);
     SDL_FreeSurface(picture);
     FileLookup::instance().setResourceRoot(dir.path());
     ParticleSystem* system = ParticleSystem::create("particles/spark.plist");
