@@ -88,6 +88,13 @@ bool MainMenu::init() {
     titleGrid = grid;
 
     playNode = mainRoot->childByName("play");
+    if (!playNode) {
+        // Without its play button the title screen is a dead end: a plain one stands
+        // in where the file puts it.
+        playNode = standInButton(sceneFile, "play");
+        playNode->setPosition(455, 250);
+        mainRoot->addChild(playNode, 10);
+    }
     moreFunNode = mainRoot->childByName("morfun");
     if (moreFunNode) moreFunNode->setPosition(210, moreFunNode->position().y);
 

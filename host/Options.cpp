@@ -48,7 +48,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
-           "[--seed N] [--data-dir DIR] [--promo-server URL] [--java-host desktop|none] [--open-links]";
+           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links]";
 }
 
 std::string defaultDataDir() {
@@ -107,6 +107,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.dataDir = text;
+        } else if (flag == "--data") {
+            if (!value(text)) return false;
+            if (text.empty()) {
+                error = "--data wants a folder";
+                return false;
+            }
+            options.resourceRoot = text;
         } else if (flag == "--promo-server") {
             if (!value(text)) return false;
             if (!(text.starts_with("http://") || text.starts_with("https://"))) {

@@ -18,7 +18,7 @@ struct Options {
     std::string promoServer;        // "" = offline
     bool javaHostDesktop = true;
     bool openLinks = false;
-    std::string resourceRoot;       // generated data (build/data)
+    std::string resourceRoot;       // generated data (--data; default build/data)
 };
 
 // Parses argv; on bad input returns false with `error` saying what was wrong.

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/SettingsKeys.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/content/Texture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -97,4 +99,18 @@ void Animations::addBlackMask(engine::Node* layer) {
     mask->setScale(9.8f, 10.0f);
     mask->setPosition(0, 640);
     layer->addChild(mask, 20);
+}
+
+engine::Node* Animations::standInButton(std::string_view file, std::string_view name) {
+    using namespace engine;
+    static std::set<std::string> said;
+    std::string what = std::string(file) + " " + std::string(name);
+    if (said.insert(what).second)
+        logLine("%.*s is broken: a plain %.*s button stands in", int(file.size()), file.data(), int(name.size()),
+                name.data());
+    constexpr float kSide = 96;
+    Sprite* button = Sprite::createWithTexture(Texture::createPlaceholder("<stand-in button>"));
+    button->setName(std::string(name));
+    button->setScale(kSide / std::max(1.0f, button->contentSize().width));
+    return button;
 }

@@ -65,4 +65,11 @@ public:
     // anchor (0, 0), scale 9.8 x 10.0, at (0, 640), z 20): it covers the strip a banner
     // squeeze uncovers. Added to `layer` and named "blackMask".
     static void addBlackMask(engine::Node* layer);
+
+    // --- stand-ins for a broken scene file ------------------------------------------
+    // A plain button drawn from the placeholder picture (96 units square), named
+    // `name` like the node a scene file the game cannot work without should have held
+    // (the main menu's play, the popup's home, refresh and next), so the child can
+    // always go on. The first stand-in for each node of each file says so in the log.
+    static engine::Node* standInButton(std::string_view file, std::string_view name);
 };

@@ -53,6 +53,24 @@ bool LevelUp::init() {
     homeNode = panel->findDescendant("home");
     nextNode = panel->findDescendant("next");
     refreshNode = panel->findDescendant("refresh");
+    // The activity's back and next are gone once the popup is up: a popup without its
+    // buttons would leave the child stuck, so plain ones stand in (shown with the popup).
+    struct Wanted {
+        engine::Node*& node;
+        const char* name;
+        engine::Vec2 design;
+    };
+    for (Wanted wanted : {Wanted{homeNode, "home", {330, 150}}, Wanted{refreshNode, "refresh", {480, 150}},
+                          Wanted{nextNode, "next", {630, 150}}}) {
+        if (wanted.node) continue;
+        engine::Node* button = standInButton(sceneFile, wanted.name);
+        button->setPosition(panel->convertToNodeSpace(wanted.design));
+        button->setGlobalZOrder(popupRoot->globalZOrder());
+        button->setVisible(false);
+        panel->addChild(button, 20);
+        wanted.node = button;
+        standIns.push_back(button);
+    }
     if (auto* number = dynamic_cast<engine::Sprite*>(panel->findDescendant("levelNo"))) {
         number->setPicture(levelPicture(levelNumber));
     }
@@ -74,7 +92,10 @@ void LevelUp::showLevel() {
             playEffect(congratulationSound);
             if (Timeline* t = timeline.get()) t->play("enter", false);
         }),
-        call([this] { popupArmed = true; }),
+        call([this] {
+            popupArmed = true;
+            for (engine::Node* button : standIns) button->setVisible(true);
+        }),
         call([timeline, star] {
             *star = Random::next() % 2 + 1;
             if (Timeline* t = timeline.get()) t->play(*star == 2 ? "star2" : "star1", false);

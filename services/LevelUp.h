@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "services/Animations.h"
 #include "services/Music.h"
@@ -65,6 +66,8 @@ private:
     engine::Node* refreshNode = nullptr;
     engine::Node* nextNode = nullptr;
     std::array<engine::ParticleSystem*, 3> starParticles{};
+    // Plain buttons standing in for those a broken scene file lacks (shown with the popup).
+    std::vector<engine::Node*> standIns;
     int levelNumber = 0;
     bool popupArmed = false;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "playthrough/Playthrough.h"
@@ -26,6 +27,20 @@ size_t logLinesWith(const Playthrough& run, const std::string& words) {
     for (const TraceLine* line : run.all("log"))
         if (line->str("text").find(words) != std::string::npos) ++count;
     return count;
+}
+
+// A data folder like the generated one (links to its files) with some files replaced.
+void shadowData(const TempDir& shadow, const std::map<std::string, std::string>& replaced) {
+    const std::filesystem::path source(LAGOONETTE_TEST_DATA);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        std::string relative = std::filesystem::relative(entry.path(), source).string();
+        if (replaced.count(relative)) continue;
+        std::filesystem::path target = std::filesystem::path(shadow.path()) / relative;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::create_symlink(entry.path(), target);
+    }
+    for (const auto& [relative, content] : replaced) shadow.write(relative, content);
 }
 
 }  // namespace
@@ -123,4 +138,18 @@ TEST(HostileJavaText, AMessageOfInvalidUtf8KeepsEveryTraceLineJson) {
     auto arrived = run.all("from-java");
     ASSERT_EQ(arrived.size(), 2u) << run.traceText;
     EXPECT_EQ(arrived[0]->str("json"), "\xef\xbf\xbd\xef\xbf\xbd{\"calling_method_name\": \"banner\xef\xbf\xbd\"}");
+}
+
+// A broken "main.csb" once gave a title screen with no play button.
+TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
+    TempDir data;
+    shadowData(data, {{"scenes/main.csb", "{\"format\": \"lagoonette-scene\", \"root\": {\"kind\": "}});
+    Playthrough::Options options;
+    options.extraArguments = "--data " + data.path();
+    Playthrough run = Playthrough::play("wait 7.5\nshot broken-main-menu.png\ntap @play\nwait 4\n", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_GE(run.timeOf("enter", "scene", "GamePlaySceneSelection"), 0) << run.traceText;
+    size_t said = 0;
+    for (const TraceLine* line : run.all("log")) said += line->str("text") == "main.csb is broken: a plain play button stands in";
+    EXPECT_EQ(said, 1u);
 }

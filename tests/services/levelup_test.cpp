@@ -183,3 +183,43 @@ TEST(LevelTable, NamesAndLimits) {
     EXPECT_FALSE(app::levelHasScene(8));
     EXPECT_EQ(app::createLevelScene(8), nullptr);
 }
+
+// A broken "levelUpMenu.csb" once gave a popup with no buttons while the activity's
+// back and next were already gone: the child was stuck. Plain buttons stand in.
+TEST_F(LevelUpTest, ABrokenSceneFileGetsPlainButtonsThatStillLeadOn) {
+    TempDir broken;
+    broken.write("levelUpMenu.csb", "{\"format\": \"lagoonette-scene\", \"root\": [");
+    auto& lookup = engine::FileLookup::instance();
+    // The broken file is found first (in the root); everything else where it always is.
+    lookup.setResourceRoot(broken.path());
+    lookup.clearSearchFolders();
+    lookup.addSearchFolder(LAGOONETTE_TEST_DATA);
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+        lookup.addSearchFolder(std::string(LAGOONETTE_TEST_DATA) + "/" + folder);
+    struct Case {
+        const char* button;
+        const char* scene;
+    } cases[] = {{"home", "GamePlaySceneSelection"}, {"next", "GamePlaySceneMakeUp"}, {"refresh", "GamePlaySceneRenovation"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        scene = runEmptyScene();
+        activity = engine::createNode<ActivityLayer>();
+        scene->addChild(activity);
+        LevelUp* popup = addPopup(1);
+        engine::Node* button = popup->findDescendant(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isVisible());  // not before the popup shows
+        popup->showLevel();
+        steps(45);
+        EXPECT_TRUE(button->isVisible());
+        engine::Rect box = button->worldBoundingBox();
+        EXPECT_GE(box.size.width, 90);
+        EXPECT_TRUE(engine::Rect(0, 0, 960, 640).containsPoint(box.center()));
+        tap(box.center());
+        auto replaces = traced({"\"replace\"", "\"fade\": 0.4", c.scene});
+        EXPECT_EQ(replaces.size(), 1u);
+        steps(20);
+    }
+    // Said once for each button, however many popups are built.
+    EXPECT_EQ(traced({"\"log\"", "levelUpMenu.csb is broken: a plain"}).size(), 3u);
+}
