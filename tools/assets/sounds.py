@@ -1,7 +1,8 @@
 """Making the game's sounds: spoken lines with espeak-ng, effects and music with sox.
 
 Everything is reproducible: sox always runs with -R (fixed dither and noise seeds),
-espeak-ng is deterministic, and lame gets fixed options and writes no tags. Audio is
+lame gets fixed options and writes no tags, and every sound is rendered until two
+renders agree byte for byte (see _agreed; tools/check-reproducible checks the result). Audio is
 mono, 22,050 Hz, kept short and soft (peaks near -3 dBFS, music lower).
 
 Sound recipes (assets/sounds.json), one per file:
@@ -133,18 +134,46 @@ def encode(wav_path, out_path):
         raise ValueError("no encoder for %s" % out_path)
 
 
+# Renders of one recipe made before giving up when no two of them agree.
+MOST_RENDERS = 5
+
+
+def _agreed(render, out_path):
+    """Calls render(path) until two renders are byte for byte the same and keeps that
+    one as out_path. A build once made a congratulation whose speech differed from
+    every other build's (the rest of the sound was the same), and one render in a few
+    thousand here differs too, so a sound is only kept when it is the sound the tools
+    make; no agreement at all is an error, not a file."""
+    with tempfile.TemporaryDirectory(prefix="lagoonette-agree-") as d:
+        seen = []
+        for attempt in range(MOST_RENDERS):
+            path = os.path.join(d, "render%d%s" % (attempt, os.path.splitext(out_path)[1]))
+            render(path)
+            with open(path, "rb") as f:
+                data = f.read()
+            if data in seen:
+                shutil.copyfile(path, out_path)
+                return
+            seen.append(data)
+    raise RuntimeError("%d renders of %s, no two alike" % (MOST_RENDERS, out_path))
+
+
 def make_sound(recipe, out_path):
-    with tempfile.TemporaryDirectory(prefix="lagoonette-snd-") as d:
-        wav = os.path.join(d, "out.wav")
-        render_recipe(recipe, wav, d)
-        encode(wav, out_path)
+    def render(path):
+        with tempfile.TemporaryDirectory(prefix="lagoonette-snd-") as d:
+            wav = os.path.join(d, "out.wav")
+            render_recipe(recipe, wav, d)
+            encode(wav, path)
+    _agreed(render, out_path)
 
 
 def make_speech(line, voice, out_path):
-    with tempfile.TemporaryDirectory(prefix="lagoonette-say-") as d:
-        wav = os.path.join(d, "out.wav")
-        render_speech(line, voice, wav, d)
-        encode(wav, out_path)
+    def render(path):
+        with tempfile.TemporaryDirectory(prefix="lagoonette-say-") as d:
+            wav = os.path.join(d, "out.wav")
+            render_speech(line, voice, wav, d)
+            encode(wav, path)
+    _agreed(render, out_path)
 
 
 def stats(path):
