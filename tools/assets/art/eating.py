@@ -69,12 +69,18 @@ def _leaf(ctx, x, y, a, s=1.0):
     ctx.restore()
 
 
+def _apple_outline(ctx, cx, cy, r):
+    """Two round shoulders with a dip for the stalk, narrowing a little to the base."""
+    d.smooth_path(ctx, [(cx, cy - r * 0.68), (cx + r * 0.5, cy - r * 0.95), (cx + r * 0.95, cy - r * 0.45),
+                        (cx + r * 0.9, cy + r * 0.4), (cx + r * 0.4, cy + r * 0.92), (cx, cy + r * 0.82),
+                        (cx - r * 0.4, cy + r * 0.92), (cx - r * 0.9, cy + r * 0.4),
+                        (cx - r * 0.95, cy - r * 0.45), (cx - r * 0.5, cy - r * 0.95)])
+
+
 def apple(ctx, cx, cy, r):
-    d.line(ctx, [(cx, cy - r * 0.8), (cx + 4, cy - r * 1.2)], "woodShade", 5)
+    d.line(ctx, [(cx, cy - r * 0.7), (cx + 4, cy - r * 1.2)], "woodShade", 5)
     _leaf(ctx, cx + 4, cy - r * 1.1, -0.5, r / 30)
-    d.smooth_path(ctx, [(cx, cy - r * 0.75), (cx + r * 0.8, cy - r * 0.95), (cx + r, cy),
-                        (cx + r * 0.6, cy + r * 0.9), (cx, cy + r * 0.8), (cx - r * 0.6, cy + r * 0.9),
-                        (cx - r, cy), (cx - r * 0.8, cy - r * 0.95)])
+    _apple_outline(ctx, cx, cy, r)
     d.fill_and_outline(ctx, "red", "redShade", (cy - r, cy + r))
     d.shine_dot(ctx, cx - r * 0.45, cy - r * 0.4, r * 0.18)
 
@@ -89,16 +95,21 @@ def peach(ctx, cx, cy, r):
 
 
 def mango(ctx, cx, cy, r):
-    d.smooth_path(ctx, [(cx - r * 1.1, cy), (cx - r * 0.6, cy - r * 0.75), (cx + r * 0.4, cy - r * 0.8),
-                        (cx + r * 1.15, cy - r * 0.2), (cx + r * 0.8, cy + r * 0.6),
-                        (cx - r * 0.3, cy + r * 0.75)])
+    """A mango: a plump kidney, round at the left, its beak at the right."""
+    d.smooth_path(ctx, [(cx - r * 1.12, cy + r * 0.05), (cx - r * 0.85, cy - r * 0.6), (cx - r * 0.15, cy - r * 0.78),
+                        (cx + r * 0.6, cy - r * 0.62), (cx + r * 1.1, cy - r * 0.2), (cx + r * 1.12, cy + r * 0.18),
+                        (cx + r * 0.65, cy + r * 0.5), (cx - r * 0.1, cy + r * 0.72), (cx - r * 0.8, cy + r * 0.62)])
     ctx.set_source(d.vertical_gradient(cy - r, cy + r, "#ffd84a", "#ff8a3a"))
     ctx.fill_preserve()
     d.set_color(ctx, "outline")
     ctx.set_line_width(d.LINE)
     ctx.stroke()
     d.soft_dot(ctx, cx - r * 0.5, cy - r * 0.2, r * 0.5, "#9be36a", 0.5)
+    d.soft_dot(ctx, cx + r * 0.55, cy - r * 0.15, r * 0.45, "#ff5a4a", 0.45)
     d.shine_dot(ctx, cx - r * 0.3, cy - r * 0.45, r * 0.14)
+    # The stalk at the shoulder, with its leaf.
+    d.line(ctx, [(cx + r * 0.62, cy - r * 0.72), (cx + r * 0.7, cy - r * 0.98)], "woodShade", 5)
+    _leaf(ctx, cx + r * 0.7, cy - r * 0.95, -0.35, r / 34)
 
 
 def banana(ctx, cx, cy, r):
@@ -116,9 +127,9 @@ def banana(ctx, cx, cy, r):
 FRUITS = {"apple": apple, "peach": peach, "mango": mango, "fruit": banana}
 
 
-@picture("eating/fruitApple.png", 80, 86)
+@picture("eating/fruitApple.png", 84, 96)
 def whole_apple(ctx, w, h):
-    apple(ctx, w / 2, h / 2 + 6, 32)
+    apple(ctx, w / 2, h / 2 + 8, 32)
 
 
 @picture("eating/fruitPeach.png", 80, 84)
@@ -126,9 +137,9 @@ def whole_peach(ctx, w, h):
     peach(ctx, w / 2, h / 2 + 4, 32)
 
 
-@picture("eating/fruitMango.png", 96, 76)
+@picture("eating/fruitMango.png", 100, 84)
 def whole_mango(ctx, w, h):
-    mango(ctx, w / 2, h / 2, 36)
+    mango(ctx, w / 2 - 4, h / 2 + 6, 36)
 
 
 @picture("eating/fruitBanana.png", 120, 80)
@@ -136,30 +147,147 @@ def whole_banana(ctx, w, h):
     banana(ctx, w / 2, h / 2, 46)
 
 
-def _half(ctx, w, h, kind, side):
-    """One piece of a cut fruit, its flesh facing us."""
-    cx, cy, r = w / 2, h / 2 + 2, min(w, h) / 2 - 6
-    skins = {"apple": ("red", "redShade", "#fff6d8"), "peach": ("#ffb27a", "#ff8a6a", "#ffd07a"),
-             "mango": ("#ffc23a", "#ff8a3a", "#ffd84a"), "fruit": ("yellow", "yellowShade", "#fff3c0")}
-    skin, shade, flesh = skins[kind]
-    if kind == "fruit":
-        d.blob(ctx, cx - r * 1.1, cy - r * 0.5, r * 2.2, r, r * 0.5, skin, shade)
-        d.oval(ctx, cx + side * r * 0.9, cy, r * 0.38, r * 0.42, flesh, "#f0dc90", width=3)
-        return
-    d.oval(ctx, cx, cy, r, r * 0.9, skin, shade)
-    d.oval(ctx, cx, cy, r * 0.8, r * 0.7, flesh, d.darker(flesh, 0.06), width=2.5)
+# --- the pieces: each fruit cut in two, the cut face towards us ---------------------
+
+# Piece 1 lies right of piece 2 on the board (43 units apart), so piece 1 keeps the
+# right half of the fruit and piece 2 the left; the two cut edges face each other
+# with a little gap between them.
+PIECE_GAP = 8
+
+
+def _apple_face(ctx, cx, cy, r):
+    """An apple cut through its core: red skin, cream flesh, the core and its pips."""
+    _apple_outline(ctx, cx, cy, r)
+    d.fill_and_outline(ctx, "red", "redShade", (cy - r, cy + r))
+    ctx.save()
+    ctx.translate(cx, cy + r * 0.03)
+    ctx.scale(0.78, 0.76)
+    _apple_outline(ctx, 0, 0, r)
+    ctx.restore()
+    ctx.set_source(d.vertical_gradient(cy - r, cy + r, "#fffbe8", "#ffeab8"))
+    ctx.fill()
+    d.smooth_path(ctx, [(cx, cy - r * 0.4), (cx + r * 0.2, cy + r * 0.05), (cx, cy + r * 0.45),
+                        (cx - r * 0.2, cy + r * 0.05)])
+    d.fill_and_outline(ctx, "#ffe2a0", width=2, outline_color="#e8c078")
+    for k in (-1, 1):
+        d.drop_path(ctx, cx + k * r * 0.1, cy + r * 0.12, r * 0.1)
+        d.fill_and_outline(ctx, "#7a4424", width=1.5)
+
+
+def _peach_face(ctx, cx, cy, r, stone):
+    """A peach cut in two: golden flesh under a rosy skin, the stone in one half and
+    its hollow in the other."""
+    d.oval(ctx, cx, cy, r, r * 0.95, "#ff9f7a", "#f07a6a")
+    d.ellipse_path(ctx, cx, cy, r * 0.82, r * 0.78)
+    ctx.set_source(d.vertical_gradient(cy - r, cy + r, "#ffe066", "#ffc040"))
+    ctx.fill()
+    d.soft_dot(ctx, cx, cy, r * 0.62, "#ff8a4a", 0.55)
+    if stone:
+        d.oval(ctx, cx, cy, r * 0.34, r * 0.46, "#b8643a", "#8e4628", width=2.5)
+        for dy in (-0.22, 0.0, 0.22):
+            d.curve(ctx, (cx - r * 0.2, cy + r * dy), (cx - r * 0.1, cy + r * (dy - 0.06)),
+                    (cx + r * 0.1, cy + r * (dy + 0.06)), (cx + r * 0.2, cy + r * dy), "#7a3a20", 2)
+    else:
+        d.oval(ctx, cx, cy, r * 0.34, r * 0.46, "#f08a4a", "#c85a30", width=2.5)
+    d.shine_dot(ctx, cx - r * 0.5, cy - r * 0.45, r * 0.1)
+    d.shine_dot(ctx, cx + r * 0.5, cy - r * 0.45, r * 0.1)
+
+
+def _mango_face(ctx, cx, cy, r, seed):
+    """A mango cut in two: deep orange flesh scored in little cubes under a green and
+    red skin, the flat pale seed in one half."""
+    d.ellipse_path(ctx, cx, cy, r * 0.8, r)
+    ctx.set_source(d.vertical_gradient(cy - r, cy + r, "#8fd44a", "#ff6a4a"))
+    ctx.fill_preserve()
+    d.set_color(ctx, "outline")
+    ctx.set_line_width(d.LINE)
+    ctx.stroke()
+    d.ellipse_path(ctx, cx, cy, r * 0.64, r * 0.84)
+    ctx.set_source(d.vertical_gradient(cy - r, cy + r, "#ffc233", "#ff9420"))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    cube = r * 0.36
+    for i in range(-3, 4):
+        for j in range(-4, 4):
+            x, y = cx + i * cube - cube / 2 + 1.5, cy + j * cube + 1.5
+            d.rounded_rect_path(ctx, x, y, cube - 3, cube - 3, 3)
+            ctx.set_source(d.vertical_gradient(y, y + cube, "#ffd85a", "#ffaa2a"))
+            ctx.fill()
+            d.set_color(ctx, "white", 0.6)
+            d.ellipse_path(ctx, x + cube * 0.32, y + cube * 0.3, cube * 0.14, cube * 0.1)
+            ctx.fill()
+    ctx.restore()
+    if seed:
+        d.oval(ctx, cx, cy, r * 0.2, r * 0.6, "#fff3d0", "#ead8a8", width=2.5)
+
+
+def _banana_outline(ctx, cx, cy, r):
+    ctx.new_path()
+    ctx.move_to(cx - r * 1.2, cy - r * 0.45)
+    ctx.curve_to(cx - r * 0.8, cy + r * 0.85, cx + r * 0.8, cy + r * 0.85, cx + r * 1.2, cy - r * 0.45)
+    ctx.curve_to(cx + r * 0.8, cy - r * 0.05, cx - r * 0.8, cy - r * 0.05, cx - r * 1.2, cy - r * 0.45)
+    ctx.close_path()
+
+
+def _banana_piece(ctx, cx, cy, r):
+    """A plump banana; the caller keeps one half of it and draws the cut face."""
+    d.blob(ctx, cx + r * 1.1, cy - r * 0.62, 12, 14, 4, "woodShade", width=2.5)
+    _banana_outline(ctx, cx, cy, r)
+    d.fill_and_outline(ctx, "yellow", "yellowShade", (cy - r * 0.4, cy + r * 0.5))
+    d.curve(ctx, (cx - r * 0.9, cy), (cx - r * 0.3, cy + r * 0.42), (cx + r * 0.3, cy + r * 0.42),
+            (cx + r * 0.9, cy), "yellowShade", 3)
+    d.oval(ctx, cx - r * 1.16, cy - r * 0.44, 4, 4, "#7a4424", outline=False)
+
+
+# Half-width of the drawn fruit (from the cut to the far edge) and its height.
+HALF_SIZES = {"apple": (64, 82), "peach": (64, 70), "mango": (64, 76), "fruit": (70, 56)}
+
+
+def _piece(ctx, w, h, kind, side):
+    """One piece of a cut fruit; side +1 keeps the right half (piece 1), -1 the left."""
+    reach = {"apple": 30, "peach": 30, "mango": 25, "fruit": 42}[kind]
+    # The cut sits so that the two pieces, 43 units apart, leave PIECE_GAP between them.
+    cut_x = w / 2 - side * min(reach / 2, (43 - PIECE_GAP) / 2)
+    cy = h / 2 + (6 if kind == "apple" else 0)
+    d.soft_shadow(ctx, cut_x + side * reach * 0.5, h - 5, reach * 0.55, 4, 0.2)
+    ctx.save()
+    if side > 0:
+        ctx.rectangle(cut_x, 0, w - cut_x, h)
+    else:
+        ctx.rectangle(0, 0, cut_x, h)
+    ctx.clip()
     if kind == "apple":
-        for k in (-1, 1):
-            d.drop_path(ctx, cx + k * 7, cy + 4, 4)
-            d.fill_and_outline(ctx, "woodShade", width=1.5)
+        _apple_face(ctx, cut_x, cy, 30)
+        top, bottom = cy - 30 * 0.68, cy + 30 * 0.82
     elif kind == "peach":
-        d.oval(ctx, cx, cy, r * 0.3, r * 0.36, "#c46a3a", "#a8542c", width=2.5)
-    d.shine_dot(ctx, cx - r * 0.4, cy - r * 0.3, r * 0.12)
+        _peach_face(ctx, cut_x, cy, 30, stone=side > 0)
+        top, bottom = cy - 30 * 0.95, cy + 30 * 0.95
+    elif kind == "mango":
+        _mango_face(ctx, cut_x, cy, 31, seed=side < 0)
+        top, bottom = cy - 31, cy + 31
+    else:
+        _banana_piece(ctx, cut_x, cy, 36)
+    ctx.restore()
+    if kind == "fruit":
+        # The cut end of the banana: pale flesh with its dotted heart.
+        top, bottom = cy - 36 * 0.125, cy + 36 * 0.49
+        mid = (top + bottom) / 2
+        d.oval(ctx, cut_x, mid, 6, (bottom - top) / 2, "#fff6cc", "#f5e29a", width=2.5)
+        for dy in (-3, 0, 3):
+            d.oval(ctx, cut_x, mid + dy, 1.2, 1.2, "#a8693a", outline=False)
+        return
+    d.line(ctx, [(cut_x, top), (cut_x, bottom)], "outline", d.LINE)
+    if kind == "apple" and side < 0:
+        # The stalk and its leaf stayed with the left half.
+        d.line(ctx, [(cut_x - 2, top + 2), (cut_x - 4, top - 11)], "woodShade", 5)
+        _leaf(ctx, cut_x - 4, top - 10, -2.4, 0.7)
 
 
 for _kind in FRUITS:
     for _n, _side in ((1, 1), (2, -1)):
-        picture("eating/%sCut%d.png" % (_kind, _n), 70, 62, kind=_kind, side=_side)(_half)
+        _w, _h = HALF_SIZES[_kind]
+        picture("eating/%sCut%d.png" % (_kind, _n), _w, _h, kind=_kind, side=_side)(_piece)
 
 
 # --- tools --------------------------------------------------------------------------------
@@ -284,11 +412,51 @@ def milk_fill(ctx, w, h):
     _fill(ctx, w, h, "#ffffff", "#eef3ff", 0)
 
 
+SHAKE = ("#ffc2ae", "#ff8fab")       # a creamy peach-pink, lighter at the top
+
+
+def _foam(ctx, x0, x1, y, bump):
+    """The frothy top of a shake: a row of soft cream bumps along y, from x0 to x1."""
+    n = max(3, int((x1 - x0) / (bump * 1.5)))
+    ctx.new_path()
+    for i in range(n + 1):
+        x = x0 + (x1 - x0) * i / n
+        ctx.new_sub_path()
+        ctx.arc(x, y + (i % 2) * bump * 0.25, bump * (0.9 + 0.2 * ((i * 7) % 3) / 2), 0, 2 * math.pi)
+    ctx.set_source(d.vertical_gradient(y - bump, y + bump, "#fffaf6", "#ffe6e6"))
+    ctx.fill()
+
+
+def _shake_body(ctx, w, h, flecks, bubbles):
+    """Fruit bits and little air bubbles in a shake (on the current clip)."""
+    for i in range(flecks):
+        x = 18 + (i * 41) % (w - 36)
+        y = 36 + (i * 67) % (h - 60)
+        color = ("red", "orange", "yellow", "#ff7a7a")[i % 4]
+        d.set_color(ctx, color, 0.75)
+        d.ellipse_path(ctx, x, y, 3.5 + i % 3, 2.5 + (i + 1) % 2)
+        ctx.fill()
+    for i in range(bubbles):
+        x = 24 + (i * 29) % (w - 48)
+        y = 44 + (i * 47) % (h - 70)
+        d.set_color(ctx, "white", 0.55)
+        ctx.new_path()
+        ctx.arc(x, y, 2.5 + i % 3, 0, 2 * math.pi)
+        ctx.fill()
+
+
 @picture("eating/shakeFill.png", 160, 190)
 def shake_fill(ctx, w, h):
-    _fill(ctx, w, h, "#ffc4dc", "#ff8fb8", 8)
-    for x, y, c in ((50, 60, "red"), (100, 90, "yellow"), (70, 130, "orange")):
-        d.oval(ctx, x, y, 9, 7, c, outline=False, alpha=0.6)
+    """The finished shake in the jar: thick and creamy, flecked with fruit, a frothy
+    top."""
+    _fill(ctx, w, h, SHAKE[0], SHAKE[1], 0)
+    ctx.save()
+    ctx.new_path()
+    ctx.rectangle(0, 0, w, h)
+    ctx.clip()
+    _shake_body(ctx, w, h, 16, 9)
+    ctx.restore()
+    _foam(ctx, 14, w - 14, 16, 11)
 
 
 @picture("eating/swirl.png", 160, 190)
@@ -337,12 +505,24 @@ def glass(ctx, w, h):
     d.oval(ctx, w - 22, 34, 14, 14, "pink", "pinkShade", width=2.5)
 
 
-@picture("eating/glassShake.png", 100, 130)
+def _glass_inside(ctx, w, h):
+    """The inside of the glass picture (eating/glass.png), a little in from its walls."""
+    d.polygon_path(ctx, [(18, 34), (w - 18, 34), (w - 31, h - 13), (31, h - 13)])
+
+
+@picture("eating/glassShake.png", 120, 170)
 def glass_shake(ctx, w, h):
-    d.polygon_path(ctx, [(6, 10), (w - 6, 10), (w - 18, h - 4), (18, h - 4)])
-    d.fill_and_outline(ctx, "#ffb0d0", "#ff7fae", (10, h), width=0, outline=False)
-    for x in (30, 55, 75):
-        d.oval(ctx, x, 12, 14, 9, "white", outline=False)
+    """The shake in the glass, the size of eating/glass.png so that it lies exactly in
+    it: creamy, flecked with fruit, a foam cap over the rim."""
+    _glass_inside(ctx, w, h)
+    ctx.set_source(d.vertical_gradient(34, h, SHAKE[0], SHAKE[1], 0.97))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    _shake_body(ctx, w, h, 10, 6)
+    ctx.restore()
+    _foam(ctx, 22, w - 22, 30, 10)
+    _foam(ctx, 34, w - 34, 22, 9)
 
 
 @picture("eating/popUp.png", 300, 210)

@@ -20,6 +20,7 @@ BOARD = (322, 122)
 JAR = (575.23, 332.75)
 JUG_BOX_AT, JUG_BOX = (475, 218), (200, 250)
 GLASS_AT = (321, 213)
+GLASS_SIZE = (120, 170)     # eating/glass.png
 KNIFE_REST = (142.28, 90)
 
 
@@ -51,8 +52,10 @@ def jug_parts():
             sprite("jugCap", "eating/cap.png", pos=(98, 252))]),
         sprite("jugStream", "eating/milkStream.png", pos=(GLASS_AT[0] + 11 - JUG_BOX_AT[0], 182),
                scale=(0.8, 0.9), color=(255, 190, 215), z=2, opacity=0),
+        # The shake rises in the glass from its bottom; glass.png and glassShake.png
+        # have one size, so this lies where the glass's own "glassShake" does.
         sprite("glassFill", "eating/glassShake.png",
-               pos=(GLASS_AT[0] - JUG_BOX_AT[0], GLASS_AT[1] - JUG_BOX_AT[1] - 12), z=3,
+               pos=(GLASS_AT[0] - JUG_BOX_AT[0], GLASS_AT[1] - GLASS_SIZE[1] / 2 - JUG_BOX_AT[1]), z=3,
                scale=(1, 0.1), anchor=(0.5, 0), opacity=0),
     ]
 
@@ -105,7 +108,11 @@ def eating():
         sprite("sugarBowl", "eating/sugarBowl.png", pos=(-200, 285), z=5),
         node("sugarCsb", z=6, visible=False, children=sugar_parts()),
         node("jug", pos=JUG_BOX_AT, size=JUG_BOX, z=6, visible=False, children=jug_parts()),
-        sprite("glass", "eating/glass.png", pos=(-140, GLASS_AT[1]), z=3),
+        # The full glass stays full once the jug is put away: the pour shows its
+        # "glassShake" when it hides the jug.
+        sprite("glass", "eating/glass.png", pos=(-140, GLASS_AT[1]), z=3, children=[
+            sprite("glassShake", "eating/glassShake.png", pos=(GLASS_SIZE[0] / 2, GLASS_SIZE[1] / 2),
+                   visible=False)]),
         sprite("popUp", "eating/popUp.png", pos=(345, 520), scale=0, z=8),
     ]
     root = node("root", size=(960, 640), children=kids)
@@ -183,20 +190,22 @@ def mix_fruit():
 @scene("scenes/jug.csb")
 def jug():
     """"jugAni": the full jar is lifted off the blender, tipped over the glass, the
-    shake pours in (from about 0.8 s to 2.8 s) and the jar goes back."""
+    shake pours in (from about 0.8 s to 2.4 s) and the jar is back on the blender at
+    2.8 s, when the game puts the real jar back in its place."""
     jx, jy = JAR[0] - JUG_BOX_AT[0], JAR[1] - JUG_BOX_AT[1]
     gx = GLASS_AT[0] - JUG_BOX_AT[0]
     over = (gx + 120, jy + 130)
     tl = Timeline()
-    tl.animation("jugAni", 0, 190)
+    tl.animation("jugAni", 0, 170)
     for name, dy in (("jugJar", 0), ("jugShake", -14)):
         tl.keys(name, "position", [(0, (jx, jy + dy), "sineInOut"), (40, (over[0], over[1] + dy)),
-                                   (170, (over[0], over[1] + dy), "sineInOut"), (190, (jx, jy + dy))])
-        tl.keys(name, "rotation", [(0, 0), (40, 0, "sineInOut"), (55, -70), (165, -70, "sineInOut"),
-                                   (180, 0), (190, 0)])
-    tl.keys("jugShake", "scale", [(0, (1, 1)), (55, (1, 1)), (170, (1, 0.25)), (190, (1, 0.25))])
-    tl.keys("jugCap", "visible", [(0, True), (40, False), (180, False), (190, True)])
-    tl.keys("jugStream", "opacity", [(0, 0), (50, 0), (58, 255), (165, 255), (172, 0), (190, 0)])
-    tl.keys("glassFill", "opacity", [(0, 0), (58, 0), (60, 255), (190, 255)])
-    tl.keys("glassFill", "scale", [(0, (1, 0.1)), (60, (1, 0.1)), (168, (1, 1)), (190, (1, 1))])
+                                   (155, (over[0], over[1] + dy), "sineInOut"), (168, (jx, jy + dy)),
+                                   (170, (jx, jy + dy))])
+        tl.keys(name, "rotation", [(0, 0), (40, 0, "sineInOut"), (55, -70), (145, -70, "sineInOut"),
+                                   (155, 0), (170, 0)])
+    tl.keys("jugShake", "scale", [(0, (1, 1)), (55, (1, 1)), (145, (1, 0.25)), (170, (1, 0.25))])
+    tl.keys("jugCap", "visible", [(0, True), (40, False), (166, True), (170, True)])
+    tl.keys("jugStream", "opacity", [(0, 0), (50, 0), (58, 255), (140, 255), (147, 0), (170, 0)])
+    tl.keys("glassFill", "opacity", [(0, 0), (58, 0), (60, 255), (170, 255)])
+    tl.keys("glassFill", "scale", [(0, (1, 0.1)), (60, (1, 0.1)), (145, (1, 1)), (170, (1, 1))])
     return document(node("root", size=JUG_BOX, children=jug_parts()), tl)
