@@ -391,7 +391,7 @@ def milk_stream(ctx, w, h):
     d.oval(ctx, w / 2, h - 10, 16, 8, "white", "#e6eef8", width=3)
 
 
-def _fill(ctx, w, h, top, bottom, bubbles):
+def _fill(ctx, w, h, top, bottom, bubbles, alpha=0.95):
     ctx.new_path()
     ctx.move_to(8, 10)
     ctx.curve_to(w * 0.3, 0, w * 0.7, 20, w - 8, 10)
@@ -399,7 +399,7 @@ def _fill(ctx, w, h, top, bottom, bubbles):
     ctx.line_to(30, h - 4)
     ctx.curve_to(26, 140, 14, 80, 8, 10)
     ctx.close_path()
-    ctx.set_source(d.vertical_gradient(0, h, top, bottom, 0.95))
+    ctx.set_source(d.vertical_gradient(0, h, top, bottom, alpha))
     ctx.fill()
     for i in range(bubbles):
         d.oval(ctx, 30 + (i * 37) % (w - 60), 30 + (i * 53) % (h - 60), 6, 6, "white",
@@ -408,8 +408,10 @@ def _fill(ctx, w, h, top, bottom, bubbles):
 
 @picture("eating/milkFill.png", 160, 190)
 def milk_fill(ctx, w, h):
-    """Milk in the jar (anchored at its bottom; the game grows it to full size)."""
-    _fill(ctx, w, h, "#ffffff", "#eef3ff", 0)
+    """Milk in the jar (anchored at its bottom; the game grows it to full size). A
+    little see-through, so the fruit pieces show in it."""
+    _fill(ctx, w, h, "#ffffff", "#e6eefc", 0, alpha=0.8)
+    d.curve(ctx, (12, 11), (w * 0.3, 4), (w * 0.7, 18), (w - 12, 11), "#d6e2f6", 3)
 
 
 SHAKE = ("#ffc2ae", "#ff8fab")       # a creamy peach-pink, lighter at the top
@@ -470,6 +472,19 @@ def swirl(ctx, w, h):
         ctx.stroke()
     for x, y, c in ((40, 50, "red"), (110, 70, "yellow"), (60, 140, "orange"), (120, 150, "pink")):
         d.oval(ctx, x, y, 10, 8, c, outline=False)
+
+
+@picture("eating/shakeStream.png", 30, 150)
+def shake_stream(ctx, w, h):
+    """The shake pouring from the jar's lip into the glass (hung from its top)."""
+    ctx.new_path()
+    ctx.move_to(3, 0)
+    ctx.curve_to(6, h * 0.4, 9, h * 0.7, 8, h)
+    ctx.line_to(w - 8, h)
+    ctx.curve_to(w - 9, h * 0.7, w - 6, h * 0.4, w - 3, 0)
+    ctx.close_path()
+    d.fill_and_outline(ctx, SHAKE[0], SHAKE[1], (0, h), width=2.5)
+    d.line(ctx, [(11, 8), (12, h * 0.6)], "white", 3, 0.6)
 
 
 @picture("eating/sugarBowl.png", 130, 100)

@@ -21,6 +21,7 @@ JAR = (575.23, 332.75)
 JUG_BOX_AT, JUG_BOX = (475, 218), (200, 250)
 GLASS_AT = (321, 213)
 GLASS_SIZE = (120, 170)     # eating/glass.png
+JUG_CAP = (98, 252)         # the lid on the jar, in the jar's picture
 KNIFE_REST = (142.28, 90)
 
 
@@ -43,15 +44,24 @@ def mix_parts():
     return [sprite("swirl", "eating/swirl.png", pos=(575, 322), z=0)]
 
 
+# The pour: the jar tipped a little over a quarter turn, its lip above the glass.
+JUG_TIPPED = -110                    # degrees (counter-clockwise)
+JUG_OVER = (419, 406)                # design point of the jar's centre while it pours
+STREAM_TOP = (345, 300)              # the lip it pours from, above the glass's rim
+
+
 def jug_parts():
-    # Children sit in the node's box (bottom-left origin at JUG_BOX_AT).
+    # Children sit in the node's box (bottom-left origin at JUG_BOX_AT); the shake and
+    # the back of the jar are children of its front, so they tip with it.
     jx, jy = JAR[0] - JUG_BOX_AT[0], JAR[1] - JUG_BOX_AT[1]
     return [
-        sprite("jugShake", "eating/shakeFill.png", pos=(jx, jy - 14), z=0),
         sprite("jugJar", "eating/jarFront.png", pos=(jx, jy), z=1, children=[
-            sprite("jugCap", "eating/cap.png", pos=(98, 252))]),
-        sprite("jugStream", "eating/milkStream.png", pos=(GLASS_AT[0] + 11 - JUG_BOX_AT[0], 182),
-               scale=(0.8, 0.9), color=(255, 190, 215), z=2, opacity=0),
+            sprite("jugBack", "eating/jarBack.png", pos=(99.5, 113), z=-2),
+            sprite("jugShake", "eating/shakeFill.png", pos=(100, 6.25), anchor=(0.5, 0), z=-1),
+            sprite("jugCap", "eating/cap.png", pos=JUG_CAP)]),
+        sprite("jugStream", "eating/shakeStream.png",
+               pos=(STREAM_TOP[0] - JUG_BOX_AT[0], STREAM_TOP[1] - JUG_BOX_AT[1]), anchor=(0.5, 1),
+               scale=(1, 0.2), z=2, opacity=0),
         # The shake rises in the glass from its bottom; glass.png and glassShake.png
         # have one size, so this lies where the glass's own "glassShake" does.
         sprite("glassFill", "eating/glassShake.png",
@@ -189,23 +199,25 @@ def mix_fruit():
 
 @scene("scenes/jug.csb")
 def jug():
-    """"jugAni": the full jar is lifted off the blender, tipped over the glass, the
-    shake pours in (from about 0.8 s to 2.4 s) and the jar is back on the blender at
-    2.8 s, when the game puts the real jar back in its place."""
+    """"jugAni": the lid is put aside, the full jar is lifted off the blender and tipped
+    over the glass, the shake pours in (from about 0.9 s to 2.4 s) and the jar is back
+    on the blender, lid on, at 2.8 s, when the game puts the real jar back in its place."""
     jx, jy = JAR[0] - JUG_BOX_AT[0], JAR[1] - JUG_BOX_AT[1]
-    gx = GLASS_AT[0] - JUG_BOX_AT[0]
-    over = (gx + 120, jy + 130)
+    over = (JUG_OVER[0] - JUG_BOX_AT[0], JUG_OVER[1] - JUG_BOX_AT[1])
+    aside = (JUG_CAP[0] + 70, JUG_CAP[1] + 40)
     tl = Timeline()
     tl.animation("jugAni", 0, 170)
-    for name, dy in (("jugJar", 0), ("jugShake", -14)):
-        tl.keys(name, "position", [(0, (jx, jy + dy), "sineInOut"), (40, (over[0], over[1] + dy)),
-                                   (155, (over[0], over[1] + dy), "sineInOut"), (168, (jx, jy + dy)),
-                                   (170, (jx, jy + dy))])
-        tl.keys(name, "rotation", [(0, 0), (40, 0, "sineInOut"), (55, -70), (145, -70, "sineInOut"),
-                                   (155, 0), (170, 0)])
-    tl.keys("jugShake", "scale", [(0, (1, 1)), (55, (1, 1)), (145, (1, 0.25)), (170, (1, 0.25))])
-    tl.keys("jugCap", "visible", [(0, True), (40, False), (166, True), (170, True)])
-    tl.keys("jugStream", "opacity", [(0, 0), (50, 0), (58, 255), (140, 255), (147, 0), (170, 0)])
-    tl.keys("glassFill", "opacity", [(0, 0), (58, 0), (60, 255), (170, 255)])
-    tl.keys("glassFill", "scale", [(0, (1, 0.1)), (60, (1, 0.1)), (145, (1, 1)), (170, (1, 1))])
+    tl.keys("jugCap", "position", [(0, JUG_CAP, "sineOut"), (20, aside), (150, aside, "sineIn"),
+                                   (166, JUG_CAP), (170, JUG_CAP)])
+    tl.keys("jugCap", "opacity", [(0, 255), (8, 255), (20, 0), (150, 0), (162, 255), (170, 255)])
+    tl.keys("jugJar", "position", [(0, (jx, jy), "sineInOut"), (40, over), (152, over, "sineInOut"),
+                                   (168, (jx, jy)), (170, (jx, jy))])
+    tl.keys("jugJar", "rotation", [(0, 0), (40, 0, "sineInOut"), (58, JUG_TIPPED), (140, JUG_TIPPED, "sineInOut"),
+                                   (152, 0), (170, 0)])
+    tl.keys("jugShake", "scale", [(0, (1, 1)), (58, (1, 1)), (140, (1, 0.2)), (170, (1, 0.2))])
+    tl.keys("jugStream", "opacity", [(0, 0), (56, 0), (60, 255), (138, 255), (144, 0), (170, 0)])
+    tl.keys("jugStream", "scale", [(0, (1, 0.2)), (56, (1, 0.2), "sineOut"), (66, (1, 1)), (138, (1, 1)),
+                                   (144, (1, 0.2)), (170, (1, 0.2))])
+    tl.keys("glassFill", "opacity", [(0, 0), (60, 0), (62, 255), (170, 255)])
+    tl.keys("glassFill", "scale", [(0, (1, 0.1)), (62, (1, 0.1)), (140, (1, 1)), (170, (1, 1))])
     return document(node("root", size=JUG_BOX, children=jug_parts()), tl)
