@@ -29,10 +29,14 @@ def knife_parts():
     return [sprite("chopKnife", "eating/knife.png", pos=KNIFE_REST, rotation=-10)]
 
 
+# The game hands the carton over at (466.2, 534.24), turned by 44.02 degrees; tipped
+# on to 110 degrees at MILK_POURING its spout, at (560, 470), points into the jar.
+MILK_HANDED, MILK_POURING = (466.2, 534.24), (487, 497)
+
+
 def milk_parts():
-    # The carton is tipped far enough that its spout, at (560, 470), points into the jar.
     return [sprite("milkStream", "eating/milkStream.png", pos=(560, 360), z=0, opacity=0),
-            sprite("milkTilted", "eating/milkPack.png", pos=(487, 497), rotation=110, z=1)]
+            sprite("milkTilted", "eating/milkPack.png", pos=MILK_HANDED, rotation=44.02, z=1)]
 
 
 def sugar_parts():
@@ -159,13 +163,18 @@ def knife_file():
 
 @scene("scenes/milkDrop.csb")
 def milk_drop():
-    """"dropAni": milk pours from the tipped carton into the jar for about 4 s."""
+    """"dropAni": the carton, handed over at the game's 44-degree tilt, tips on until
+    its spout points into the jar, milk pours for about 3.5 s, and it tips back to 44
+    degrees for the game to take it away again."""
     tl = Timeline()
     tl.animation("dropAni", 0, 240)
-    tl.keys("milkStream", "opacity", [(0, 0), (10, 0), (22, 255), (225, 255), (240, 0)])
-    tl.keys("milkStream", "scale", [(0, (1, 0.3)), (10, (1, 0.3), "sineOut"), (30, (1, 1)), (240, (1, 1))])
-    tl.keys("milkTilted", "rotation", [(0, 110, "sineInOut"), (60, 114, "sineInOut"),
-                                       (120, 106, "sineInOut"), (180, 114, "sineInOut"), (240, 110)])
+    tl.keys("milkStream", "opacity", [(0, 0), (14, 0), (24, 255), (222, 255), (232, 0), (240, 0)])
+    tl.keys("milkStream", "scale", [(0, (1, 0.3)), (14, (1, 0.3), "sineOut"), (32, (1, 1)), (240, (1, 1))])
+    tl.keys("milkTilted", "position", [(0, MILK_HANDED, "sineOut"), (16, MILK_POURING), (226, MILK_POURING, "sineIn"),
+                                       (240, MILK_HANDED)])
+    tl.keys("milkTilted", "rotation", [(0, 44.02, "sineOut"), (16, 110, "sineInOut"), (70, 114, "sineInOut"),
+                                       (130, 106, "sineInOut"), (190, 112, "sineInOut"), (226, 110, "sineIn"),
+                                       (240, 44.02)])
     return document(node("root", children=milk_parts()), tl)
 
 
