@@ -16,6 +16,7 @@ HOMES = {"apple": (54.38, 258.22), "peach": (123.89, 246.94), "mango": (189.71, 
 PICS = {"apple": "eating/fruitApple.png", "peach": "eating/fruitPeach.png",
         "mango": "eating/fruitMango.png", "fruit": "eating/fruitBanana.png"}
 CUT1, CUT2 = (341.85, 130.37), (298.66, 130.06)
+PIECE_ANCHOR = (0.5, 0.32)
 BOARD = (322, 122)
 JAR = (575.23, 332.75)
 JUG_BOX_AT, JUG_BOX = (475, 218), (200, 250)
@@ -103,9 +104,12 @@ def eating():
         sprite("knife", "eating/knife.png", pos=(-160, 90), z=3, rotation=-10),
         node("knife1", z=5, visible=False, children=knife_parts()),
     ]
+    # The pieces hang from a point a third of the way up, so that where the game
+    # lands them in the jar they lie on its floor instead of on the blender's rim.
     for kind in ("apple", "peach", "mango", "fruit"):
-        kids.append(sprite(kind + "Cut1", "eating/%sCut1.png" % kind, pos=CUT1, z=3, visible=False))
-        kids.append(sprite(kind + "Cut2", "eating/%sCut2.png" % kind, pos=CUT2, z=3, visible=False))
+        for n, at in ((1, CUT1), (2, CUT2)):
+            kids.append(sprite("%sCut%d" % (kind, n), "eating/%sCut%d.png" % (kind, n), pos=at,
+                               anchor=PIECE_ANCHOR, z=3, visible=False))
     off = 620
     kids += [
         sprite("grinder", "eating/grinder.png", pos=(549.13 + off, 139.19), z=2, children=[
