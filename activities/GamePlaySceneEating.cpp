@@ -19,7 +19,7 @@ constexpr const char* sugarSound = "sounds/eating-scene/suger.mp3";
 constexpr const char* blenderSound = "sounds/eating-scene/grander.mp3";
 constexpr const char* feedingHandPicture = "pointing-hand.png";
 
-constexpr const char* lensParent = "centerBone/headBone";
+constexpr const char* headPath = "centerBone/headBone";
 // The blender, the jar and its lid slide in together, and leave together.
 constexpr engine::Vec2 blenderAt{549.13f, 139.19f}, jarBackAt{575.23f, 332.75f}, jarFrontAt{575.7f, 335.71f},
     lidOnJar{573.8f, 468.56f};
@@ -32,6 +32,8 @@ constexpr Place boardHand{320, 135}, jarHand{577, 524};
 constexpr engine::Vec2 knifeHand{164, 145};  // once a fruit lies on the board
 constexpr engine::Vec2 lidHand{568, 529};    // after the apple is cut
 constexpr engine::Vec2 mouthHand{218, 347};  // the friend's mouth, where the treats go
+constexpr engine::Vec2 lidAsideHand{785, 150}, blenderHand{489, 171};  // the lid beside the blender, its button
+constexpr engine::Vec2 jugHand{566, 362};    // the jar, where the hidden jug answers
 constexpr Place piece1Home{341.85f, 130.37f}, piece2Home{298.66f, 130.06f};
 constexpr engine::Vec2 jarFloor{564, 245};
 constexpr const char* munch = "sounds/eating-scene/eating-sound1.mp3";
@@ -97,7 +99,7 @@ void GamePlaySceneEating::buildActivity() {
     addEyeLens(girl);
     addEyeLens(friendGirl);
     if (friendGirl) {
-        engine::Node* head = friendGirl->childByPath(lensParent);
+        engine::Node* head = friendGirl->childByPath(headPath);
         closedMouth = head ? head->childByName("lips1") : nullptr;
         openedMouth = head ? head->childByName("lips3") : nullptr;
     }
@@ -191,6 +193,13 @@ void GamePlaySceneEating::startActivity() {
         .runOn(friendGirl);
 }
 
+std::function<void()> GamePlaySceneEating::showHandAt(engine::Vec2 point) {
+    return [this, point] {
+        placeHand(point);
+        pointingHand->setVisible(true);
+    };
+}
+
 void GamePlaySceneEating::pulse(engine::Node* node) {
     if (node) Animations::scaleUpDown(node, waitingPulse.seconds, waitingPulse.peak, waitingPulse.rest);
 }
@@ -200,8 +209,7 @@ void GamePlaySceneEating::pulse(engine::Node* node) {
 void GamePlaySceneEating::landFruit(int index) {
     const Fruit& fruit = fruits[size_t(index)];
     engine::Node* node = fruitNodes[size_t(index)];
-    pointingHand->setVisible(false);
-    placeHand(knifeHand);
+    placeHand(knifeHand);  // still hidden: it shows when the fruit has landed
     Storyboard landing = script();
     landing.moveTo(fruit.moveSeconds, boardFirst).moveTo(fruit.moveSeconds, boardSecond);
     auto settle = [node] { node->setLocalZOrder(2); };
@@ -216,7 +224,6 @@ void GamePlaySceneEating::landFruit(int index) {
 
 void GamePlaySceneEating::cutFruit(int index) {
     const bool apple = index == 0;
-    pointingHand->setVisible(false);
     if (knife) knife->setVisible(false);
     if (cuttingKnife) {
         cuttingKnife->setLocalZOrder(5);
@@ -256,7 +263,6 @@ void GamePlaySceneEating::girlWatchesCut() {
 }
 
 void GamePlaySceneEating::liftLid() {
-    pointingHand->setVisible(false);
     lid->setLocalZOrder(6);
     script()
         .act(engine::moveBy(0.4f, engine::Vec2(0, 20)))
@@ -273,7 +279,6 @@ void GamePlaySceneEating::liftLid() {
 void GamePlaySceneEating::dropPiece(int fruitIndex, int pieceIndex) {
     const Piece& piece = fruits[size_t(fruitIndex)].pieces[size_t(pieceIndex)];
     engine::Node* node = pieceNodes[size_t(fruitIndex)][size_t(pieceIndex)];
-    pointingHand->setVisible(false);
     Storyboard falling = script();
     falling.moveTo(0.5f, aboveJar)
         .then([node] { node->setLocalZOrder(4); })  // now behind the jar's front (z 5)
@@ -349,28 +354,24 @@ void GamePlaySceneEating::addSugar() {
         .burst(explosionEffect)
         // The lid does not pulse now: the hand points at it.
         .arm(lidTool, [this] { putLidBack(); })
-        .show(pointingHand)
-        .then([this] { placeHand(engine::Vec2(785, 150)); })
+        .then(showHandAt(lidAsideHand))
         .runOn(pouringSugar);
 }
 
 void GamePlaySceneEating::putLidBack() {
-    pointingHand->setVisible(false);
     script()
         .act(engine::moveBy(0.4f, engine::Vec2(0, 20)))
         .moveTo(0.4f, lidOnJar)
         .act(engine::rotateBy(0.4f, 360))
         .burst(explosionEffect)
         .sound(completionSound)
-        .show(pointingHand)
-        .then([this] { placeHand(engine::Vec2(489, 171)); })
+        .then(showHandAt(blenderHand))
         .arm(blenderTool, [this] { blend(); })
         .then([this] { pulse(blenderButton); })
         .runOn(lid);
 }
 
 void GamePlaySceneEating::blend() {
-    pointingHand->setVisible(false);
     if (blenderButton) blenderButton->stopAllActions();
     for (const auto& pieces : pieceNodes) {
         for (engine::Node* piece : pieces) {
@@ -393,13 +394,11 @@ void GamePlaySceneEating::blend() {
         .start(glass, engine::moveTo(0.4f, engine::Vec2(321, 213)))
         .burst(explosionEffect)
         .arm(jugTool, [this] { pourShake(); })
-        .show(pointingHand)
-        .then([this] { placeHand(engine::Vec2(566, 362)); })
+        .then(showHandAt(jugHand))
         .runOn(mixture);
 }
 
 void GamePlaySceneEating::pourShake() {
-    pointingHand->setVisible(false);
     if (blender) blender->setVisible(true);
     // The animated jar takes the place of the jar, its contents and its lid.
     for (engine::Node* node : {milkInJar, shakeInJar, jarFront, jarBack, lid}) {
@@ -451,7 +450,6 @@ void GamePlaySceneEating::offerTreat(int index) {
 void GamePlaySceneEating::feedTreat(int index) {
     const Treat& treat = treats[size_t(index)];
     engine::Sprite* node = treatNodes[size_t(index)];
-    pointingHand->setVisible(false);
     if (treat.soundAtDrop) playEffect(treat.soundAtDrop);
     Storyboard eating = script();
     eating.moveTo(0.4f, engine::Vec2(210.16f, 382.23f));

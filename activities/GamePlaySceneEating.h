@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "activities/ActivityScene.h"
 
@@ -122,6 +123,8 @@ private:
     void girlWatchesCut();
     void girlWatchesTreat();
     void pulse(engine::Node* node);
+    // A script beat: the hand moves to `point` (design space) and shows.
+    std::function<void()> showHandAt(engine::Vec2 point);
     void openMouth(bool open);
 
     // --- nodes of "eating.csb" the steps move (the tools are found by their rows) ----------
