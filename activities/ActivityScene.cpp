@@ -412,7 +412,11 @@ void ActivityScene::restEyes() {
 }
 
 bool ActivityScene::hits(const engine::Node* node, engine::Vec2 point) {
-    return node && node->boundingBox().containsPoint(point);
+    if (!node) return false;
+    // A button shrunk to nothing (back and next under the popup) is a box of no size at
+    // its centre; a finger right on that point must not find it.
+    engine::Rect box = node->boundingBox();
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
 }
 
 bool ActivityScene::overlaps(const engine::Node* a, const engine::Node* b) {

@@ -248,7 +248,7 @@ protected:
     void placeHand(engine::Vec2 point);
     // Moves a particle burst to `point` and restarts it.
     static void burstAt(engine::ParticleSystem* effect, engine::Vec2 point);
-    // True when `node` exists and its box in its parent's space contains `point`.
+    // True when `node` exists and its box in its parent's space, not empty, contains `point`.
     static bool hits(const engine::Node* node, engine::Vec2 point);
     // True when both exist and their boxes (each in its parent's space) meet.
     static bool overlaps(const engine::Node* a, const engine::Node* b);

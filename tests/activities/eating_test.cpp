@@ -83,8 +83,13 @@ protected:
 };
 
 TEST_F(EatingTest, PlayedToTheEndArmsEveryStepOnceInOrderAndOpensThePopup) {
+    engine::Vec2 back = node("back_btn")->worldBoundingBox().center();
+    engine::Vec2 next = node("next_btn")->worldBoundingBox().center();
     toFirstStep();
     takeSteps(0, chain.size());
+    // Where back and next were, right on their centres, nothing answers any more.
+    play("tap " + at(back) + "\nwait 0.1\ntap " + at(next) + "\nwait 0.1\n");
+    EXPECT_EQ(runningClass(), "GamePlaySceneEating");
 
     EXPECT_EQ(armed(), armedInChain(chain.size()));
     std::vector<std::string> lines{
