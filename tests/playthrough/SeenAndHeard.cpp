@@ -1,16 +1,28 @@
 #include "playthrough/SeenAndHeard.h"
 
+#include <jansson.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/content/FileLookup.h"
+#include "host/Script.h"
 #include "services/Music.h"
 
 namespace {
 
 // Trace times are written with three decimals: two events of one step read the same.
 constexpr double sameStep = 0.0005;
+
+constexpr double designWidth = 960, designHeight = 640;
+// Boxes are floats turned to text; half a unit over the edge is still on screen.
+constexpr double edgeSlack = 0.5;
 
 std::string seconds(double value, int decimals = 3) {
     char text[32];
@@ -81,6 +93,148 @@ std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run) {
             faults.push_back(run.trace[j].str("path") + " is stopped in the step it started (" +
                              seconds(run.trace[i].t) + ")");
         }
+    }
+    return faults;
+}
+
+namespace {
+
+int stepsOf(double seconds) { return int(std::lround(seconds * 30.0)); }
+
+// The steps a command takes before the next one runs (as the host's script player).
+int stepsTaken(const host::ScriptCommand& command) {
+    using Kind = host::ScriptCommand::Kind;
+    switch (command.kind) {
+        case Kind::Wait: case Kind::Drag: case Kind::Scrub: return stepsOf(command.seconds);
+        case Kind::Tap: return 1;
+        default: return 0;
+    }
+}
+
+std::string lastName(const std::string& target) { return target.substr(target.rfind('/') + 1); }
+
+struct Box {
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    bool empty() const { return minX > maxX; }
+    void add(json_t* node) {
+        json_t* box = json_object_get(node, "box");
+        double x = json_number_value(json_array_get(box, 0)), y = json_number_value(json_array_get(box, 1));
+        double w = json_number_value(json_array_get(box, 2)), h = json_number_value(json_array_get(box, 3));
+        if (w <= 0 || h <= 0) return;
+        minX = std::min(minX, x), minY = std::min(minY, y);
+        maxX = std::max(maxX, x + w), maxY = std::max(maxY, y + h);
+    }
+    bool onScreen() const {
+        return minX >= -edgeSlack && minY >= -edgeSlack && maxX <= designWidth + edgeSlack &&
+               maxY <= designHeight + edgeSlack;
+    }
+};
+
+bool shown(json_t* node) { return json_is_true(json_object_get(node, "visible")); }
+
+// The node's own box (its touch zone) and every shown picture under it.
+void addShown(json_t* node, Box& box) {
+    size_t index;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), index, child) {
+        const char* kind = json_string_value(json_object_get(child, "kind"));
+        bool particles = kind && std::string(kind).find("Particle") != std::string::npos;
+        if (!shown(child) || json_integer_value(json_object_get(child, "opacity")) == 0 || particles) continue;
+        box.add(child);
+        addShown(child, box);
+    }
+}
+
+// The node of that name as a script target finds it: shown (with its ancestors) first,
+// else the first one.
+void findNamed(json_t* node, const std::string& name, bool ancestorsShown, json_t*& shownOne, json_t*& anyOne) {
+    const char* own = json_string_value(json_object_get(node, "name"));
+    bool visible = ancestorsShown && shown(node);
+    if (own && name == own) {
+        if (!anyOne) anyOne = node;
+        if (visible && !shownOne) shownOne = node;
+    }
+    size_t index;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), index, child) findNamed(child, name, visible, shownOne, anyOne);
+}
+
+}  // namespace
+
+DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& options) {
+    DumpedPlay play;
+    host::Script parsed;
+    std::string error;
+    if (!host::parseScript("walkthrough", script, parsed, error)) {
+        play.run = Playthrough::play(script, options);  // the host names the bad line
+        return play;
+    }
+    std::map<int, std::string> dumpBefore;  // script line -> its dump command
+    int steps = 0;
+    for (const host::ScriptCommand& command : parsed.commands) {
+        using Kind = host::ScriptCommand::Kind;
+        bool takes = command.kind == Kind::Tap || command.kind == Kind::Down || command.kind == Kind::Drag;
+        if (takes && !command.point.target.empty() && !dumpBefore.count(command.line)) {
+            std::string file = "touch-" + std::to_string(play.touches.size()) + ".json";
+            dumpBefore[command.line] = "dump " + file;
+            play.touches.push_back({steps / 30.0, lastName(command.point.target), file});
+        }
+        steps += stepsTaken(command);
+    }
+    std::istringstream lines(script);
+    std::string withDumps, line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        auto dump = dumpBefore.find(number);
+        if (dump != dumpBefore.end()) withDumps += dump->second + "\n";
+        withDumps += line + "\n";
+    }
+    play.run = Playthrough::play(withDumps, options);
+    return play;
+}
+
+std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play) {
+    std::vector<std::string> faults;
+    const Playthrough& run = play.run;
+    for (const TraceLine& arm : run.trace) {
+        if (arm.ev != "arm") continue;
+        std::string node = arm.str("node");
+        double left = std::numeric_limits<double>::max();
+        for (const TraceLine& line : run.trace) {
+            if (line.ev == "replace" && line.t > arm.t) {
+                left = line.t;
+                break;
+            }
+        }
+        const DumpedPlay::Touch* taken = nullptr;
+        for (const DumpedPlay::Touch& touch : play.touches) {
+            if (touch.node == node && touch.t >= arm.t - sameStep && touch.t < left) {
+                taken = &touch;
+                break;
+            }
+        }
+        if (!taken) {
+            if (left == std::numeric_limits<double>::max())
+                faults.push_back(node + ", armed at " + seconds(arm.t) + ", is never taken by name (@" + node + ")");
+            continue;
+        }
+        json_error_t error;
+        std::shared_ptr<json_t> dump(json_load_file(run.path(taken->dump).c_str(), 0, &error), json_decref);
+        json_t *shownOne = nullptr, *anyOne = nullptr;
+        if (dump) findNamed(json_object_get(dump.get(), "root"), node, true, shownOne, anyOne);
+        json_t* found = shownOne ? shownOne : anyOne;
+        if (!found) {
+            faults.push_back(node + " is not in the scene when it is taken at " + seconds(taken->t));
+            continue;
+        }
+        Box box;
+        box.add(found);
+        if (shown(found)) addShown(found, box);
+        if (box.empty() || box.onScreen()) continue;
+        char reach[128];
+        std::snprintf(reach, sizeof reach, "[%.0f, %.0f] to [%.0f, %.0f]", box.minX, box.minY, box.maxX, box.maxY);
+        faults.push_back(node + ", armed at " + seconds(arm.t) + ", is taken at " + seconds(taken->t) +
+                         " reaching " + reach + ", past the 960 x 640 screen");
     }
     return faults;
 }

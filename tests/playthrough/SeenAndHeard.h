@@ -1,6 +1,7 @@
-// What a child sees and hears in a played run, checked from its trace: the princess
-// never speaks two lines at once, no sound is stopped in the step it started (it would
-// never be heard). Each check returns one message per fault; empty means all is well.
+// What a child sees and hears in a played run, checked from its trace and dumps: the
+// princess never speaks two lines at once, no sound is stopped in the step it started
+// (it would never be heard), and every tool an activity arms is whole on screen when
+// the child takes it. Each check returns one message per fault; empty means all is well.
 //
 //   SoundLengths lengths;
 //   for (const std::string& fault : overlappingVoiceLines(run, lengths)) ADD_FAILURE() << fault;
@@ -43,3 +44,23 @@ std::vector<std::string> overlappingVoiceLines(const Playthrough& run, SoundLeng
 
 // "sounds/completion.mp3 is stopped in the step it started (41.067 s)", per effect.
 std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run);
+
+// A script played with the running scene dumped just before every touch that names
+// its node (`tap @X`, `down @X`, `drag @X ...`), so a tool is seen where and when the
+// child takes it: once it has arrived, whatever slid it in after it was armed.
+struct DumpedPlay {
+    struct Touch {
+        double t = 0;      // seconds from the launch
+        std::string node;  // the last name of the target's path
+        std::string dump;  // file in the run's folder
+    };
+    Playthrough run;
+    std::vector<Touch> touches;
+};
+DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& options = {});
+
+// For every `arm` of the trace, the tool's box and what is shown of it must lie inside
+// the 960 x 640 design area at the first touch that takes it (unless the scene is left
+// first): "hammer, armed at 19.300 s, is taken at 20.000 s reaching [778, 252] to
+// [1042, 373]". A tool armed and never taken by name is a fault too.
+std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play);

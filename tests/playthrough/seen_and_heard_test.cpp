@@ -74,3 +74,40 @@ TEST(SeenAndHeard, ASoundStoppedInTheStepItStartedIsAFault) {
     };
     for (const Case& c : cases) EXPECT_EQ(effectsStoppedAtOnce(traced(c.trace)), c.faults) << c.name;
 }
+
+// Pool repair played to its first tiles, with the scene dumped before each named
+// touch; the `arm` lines are added to the trace by hand, as the frame writes them.
+TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
+    DumpedPlay play = playWithDumps(
+        "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 3\n"
+        "tap @tile3\nwait 0.5\n"
+        // The glue still waits outside the screen, at (1190, 300).
+        "tap @gillow\nwait 0.5\n");
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    ASSERT_EQ(play.touches.size(), 4u);
+    double tile = play.touches[2].t, glue = play.touches[3].t;
+    EXPECT_EQ(play.touches[3].node, "gillow");
+    auto arm = [](double t, const std::string& node) {
+        TraceLine line;
+        line.t = t;
+        line.ev = "arm";
+        line.fields = std::shared_ptr<json_t>(json_pack("{s:f, s:s, s:s}", "t", t, "ev", "arm", "node", node.c_str()),
+                                              json_decref);
+        return line;
+    };
+    play.run.trace.push_back(arm(tile - 0.5, "tile3"));
+    EXPECT_TRUE(armedToolsOffScreen(play).empty());
+    play.run.trace.push_back(arm(glue - 0.1, "gillow"));
+    play.run.trace.push_back(arm(glue, "hammer"));
+    std::vector<std::string> faults = armedToolsOffScreen(play);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("gillow, armed at"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("[1135, 220] to [1245, 380]"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("hammer, armed at"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[1].find("never taken"), std::string::npos) << faults[1];
+    // A tool the scene leaves behind is not a fault.
+    TraceLine left = arm(glue + 0.2, "");
+    left.ev = "replace";
+    play.run.trace.push_back(left);
+    EXPECT_EQ(armedToolsOffScreen(play).size(), 1u);
+}
