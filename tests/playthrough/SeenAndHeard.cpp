@@ -193,19 +193,21 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
     return play;
 }
 
-std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play) {
+std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::string& scene) {
     std::vector<std::string> faults;
     const Playthrough& run = play.run;
     for (const TraceLine& arm : run.trace) {
         if (arm.ev != "arm") continue;
         std::string node = arm.str("node");
+        // The scene the tool is armed in, and when that scene is left.
+        std::string armedIn;
         double left = std::numeric_limits<double>::max();
         for (const TraceLine& line : run.trace) {
-            if (line.ev == "replace" && line.t > arm.t) {
-                left = line.t;
-                break;
-            }
+            if (line.ev != "replace") continue;
+            if (line.t <= arm.t) armedIn = line.str("scene");
+            else if (left > line.t) left = line.t;
         }
+        if (!scene.empty() && armedIn != scene) continue;
         const DumpedPlay::Touch* taken = nullptr;
         for (const DumpedPlay::Touch& touch : play.touches) {
             if (touch.node == node && touch.t >= arm.t - sameStep && touch.t < left) {

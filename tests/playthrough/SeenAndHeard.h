@@ -59,8 +59,9 @@ struct DumpedPlay {
 };
 DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& options = {});
 
-// For every `arm` of the trace, the tool's box and what is shown of it must lie inside
-// the 960 x 640 design area at the first touch that takes it (unless the scene is left
-// first): "hammer, armed at 19.300 s, is taken at 20.000 s reaching [778, 252] to
-// [1042, 373]". A tool armed and never taken by name is a fault too.
-std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play);
+// For every `arm` while `scene` runs (the class name of its `replace`; "" for every
+// scene), the tool's box and what is shown of it must lie inside the 960 x 640 design
+// area at the first touch that takes it, unless the scene is left first: "hammer,
+// armed at 19.300 s, is taken at 20.000 s reaching [778, 252] to [1042, 373], past the
+// 960 x 640 screen". A tool armed and never taken by name is a fault too.
+std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::string& scene = "");

@@ -105,6 +105,9 @@ TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     EXPECT_NE(faults[0].find("[1135, 220] to [1245, 380]"), std::string::npos) << faults[0];
     EXPECT_NE(faults[1].find("hammer, armed at"), std::string::npos) << faults[1];
     EXPECT_NE(faults[1].find("never taken"), std::string::npos) << faults[1];
+    // Only the tools of the scene asked for count.
+    EXPECT_TRUE(armedToolsOffScreen(play, "GamePlaySceneMakeUp").empty());
+    EXPECT_EQ(armedToolsOffScreen(play, "GamePlaySceneRenovation").size(), 2u);
     // A tool the scene leaves behind is not a fault.
     TraceLine left = arm(glue + 0.2, "");
     left.ev = "replace";
