@@ -14,6 +14,9 @@ constexpr const char* princessFile = "girl2.csb";
 constexpr const char* hairPath = "centerBone/headBone/hairBone/";
 constexpr const char* colouringSound = "sounds/hair-colouring/doing-colouring.mp3";
 constexpr const char* atLastSpeech = "sounds/hair-colouring/speaking/at-last.mp3";
+constexpr const char* dryerDoneSpeech = "sounds/hair-colouring/speaking/when-dryer-use.mp3";
+// The giggle at the dryer's end has this long before the dryer's line (its slot).
+constexpr float giggleSeconds = 0.8f;
 
 }  // namespace
 
@@ -188,13 +191,15 @@ void GamePlaySceneMakeUp::useDryer() {
     if (engine::Timeline* blowing = timeline("dryAni1")) blowing->play("dryAni1", false);
     script()
         .wait(10.5f)
+        // The dryer's loop stops first, so the giggle and the chime are heard; the
+        // dryer's line follows the giggle.
+        .stopSounds()
         .sound("sounds/expressions/3.mp3")
         .hide(dryerInUse)
         .show(dryer)
         .burst(explosionEffect)
-        .stopSounds()
         .sound(completionSound)
-        .sound("sounds/hair-colouring/speaking/when-dryer-use.mp3")
+        .start(this, script().wait(giggleSeconds).sound(dryerDoneSpeech).build())
         // The dryer makes way for the brush.
         .wait(0.5f)
         .start(dryer, engine::moveBy(0.3f, engine::Vec2(-200, 0)))

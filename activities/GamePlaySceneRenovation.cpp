@@ -249,9 +249,10 @@ void GamePlaySceneRenovation::useHammer() {
 // --- steps 10 and 11: cleaning ----------------------------------------------------------------
 
 void GamePlaySceneRenovation::finishDusting() {
-    playEffect(completionSound);
     duster->setLocalZOrder(2);
+    // The cleaning loop stops first, so the chime is heard.
     stopAllEffect();
+    playEffect(completionSound);
     dirt->setOpacity(0);
     duster->setPosition(871, 322);
     duster->setScale(0.5f);
@@ -269,9 +270,10 @@ void GamePlaySceneRenovation::finishDusting() {
 }
 
 void GamePlaySceneRenovation::finishWiping() {
-    playEffect(completionSound);
     wiper->setLocalZOrder(2);
+    // The cleaning loop stops first, so the chime is heard.
     stopAllEffect();
+    playEffect(completionSound);
     puddle->setOpacity(0);
     wiper->setPosition(wiperTool.home.at);
     explosionEffect->restart();
