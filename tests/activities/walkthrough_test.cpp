@@ -2,6 +2,9 @@
 // .expect, README.md there): the host plays the script from the launch, and the trace
 // must hold every expected event, in order, within one step of its time from the
 // level's entry, and no data file may be missing. A new level adds its two files.
+// The same play must be whole for a child: one voice line at a time, no sound stopped
+// in the step it started, every tool the level arms on screen when it is taken, and
+// every picture the script shoots written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "playthrough/Playthrough.h"
+#include "playthrough/SeenAndHeard.h"
 
 namespace {
 
@@ -113,6 +117,17 @@ TEST_P(Walkthrough, PlaysToTheEndWithEveryEventInOrderAndOnTime) {
         from = found + 1;
     }
     for (const TraceLine* missing : run.all("missing")) ADD_FAILURE() << "missing " << missing->str("path");
+}
+
+TEST_P(Walkthrough, OneVoiceAtATimeEverySoundHeardEveryToolOnScreen) {
+    const std::string& scene = GetParam();
+    DumpedPlay play = playWithDumps(readFile(folder + scene + ".script"));
+    ASSERT_EQ(play.run.status, 0) << play.run.output;
+    SoundLengths lengths;
+    for (const std::string& fault : overlappingVoiceLines(play.run, lengths)) ADD_FAILURE() << fault;
+    for (const std::string& fault : effectsStoppedAtOnce(play.run)) ADD_FAILURE() << fault;
+    for (const std::string& fault : armedToolsOffScreen(play, scene)) ADD_FAILURE() << fault;
+    for (const std::string& fault : unwrittenShots(play)) ADD_FAILURE() << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Walkthrough, testing::ValuesIn(walkthroughs()),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
@@ -180,6 +181,7 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
             dumpBefore[command.line] = "dump " + file;
             play.touches.push_back({steps / 30.0, lastName(command.point.target), file});
         }
+        if (command.kind == Kind::Shot) play.shots.push_back(command.text);
         steps += stepsTaken(command);
     }
     std::istringstream lines(script);
@@ -237,6 +239,22 @@ std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::
         std::snprintf(reach, sizeof reach, "[%.0f, %.0f] to [%.0f, %.0f]", box.minX, box.minY, box.maxX, box.maxY);
         faults.push_back(node + ", armed at " + seconds(arm.t) + ", is taken at " + seconds(taken->t) +
                          " reaching " + reach + ", past the 960 x 640 screen");
+    }
+    return faults;
+}
+
+std::vector<std::string> unwrittenShots(const DumpedPlay& play) {
+    std::vector<std::string> faults;
+    for (const std::string& shot : play.shots) {
+        std::ifstream png(play.run.path(shot), std::ios::binary);
+        unsigned char head[24] = {};
+        png.read(reinterpret_cast<char*>(head), sizeof head);
+        auto bigEndian = [&head](int at) {
+            return unsigned(head[at]) << 24 | unsigned(head[at + 1]) << 16 | unsigned(head[at + 2]) << 8 | head[at + 3];
+        };
+        if (!png) faults.push_back(shot + " was not written");
+        else if (std::string(reinterpret_cast<char*>(head) + 1, 3) != "PNG" || bigEndian(16) != 960 || bigEndian(20) != 640)
+            faults.push_back(shot + " is not a 960 x 640 PNG");
     }
     return faults;
 }

@@ -56,6 +56,7 @@ struct DumpedPlay {
     };
     Playthrough run;
     std::vector<Touch> touches;
+    std::vector<std::string> shots;  // the pictures the script takes (`shot FILE`)
 };
 DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& options = {});
 
@@ -65,3 +66,7 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
 // armed at 19.300 s, is taken at 20.000 s reaching [778, 252] to [1042, 373], past the
 // 960 x 640 screen". A tool armed and never taken by name is a fault too.
 std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::string& scene = "");
+
+// Every picture the script shoots is written, a PNG of the 960 x 640 window: "hub.png
+// was not written".
+std::vector<std::string> unwrittenShots(const DumpedPlay& play);

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "app/SettingsKeys.h"
 #include "PromoServer.h"
 #include "playthrough/Playthrough.h"
-#include "playthrough/SeenAndHeard.h"
 
 namespace {
 
@@ -375,30 +372,3 @@ TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
     EXPECT_NEAR(at[1] + at[3] / 2, target[1] + target[3] / 2, 1.0);
 }
 
-// The launch walkthrough (tests/activities/walkthroughs/MainMenu.script) as a child
-// sees and hears it: the princess says one line at a time, every sound is heard (the
-// hub's home click included), and the splash, the main menu and the hub are shot into
-// build/shots at the window's size.
-TEST(FrontendWalkthrough, TheLaunchIsHeardWholeAndShot) {
-    std::ifstream file(std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/MainMenu.script");
-    std::ostringstream script;
-    script << file.rdbuf();
-    ASSERT_FALSE(script.str().empty());
-    Playthrough run = Playthrough::play(script.str());
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
-    EXPECT_EQ(run.all("effect", "path", "sounds/main-page/welcome.mp3").size(), 2u);
-    SoundLengths lengths;
-    for (const std::string& fault : overlappingVoiceLines(run, lengths)) ADD_FAILURE() << fault;
-    for (const std::string& fault : effectsStoppedAtOnce(run)) ADD_FAILURE() << fault;
-    for (const char* shot : {"splash.png", "main-menu.png", "hub.png"}) {
-        // This run's own picture (the harness copies it into build/shots).
-        std::ifstream png(run.path(shot), std::ios::binary);
-        unsigned char head[24] = {};
-        png.read(reinterpret_cast<char*>(head), sizeof head);
-        ASSERT_TRUE(png && std::string(reinterpret_cast<char*>(head) + 1, 3) == "PNG") << shot;
-        auto bigEndian = [&head](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
-        EXPECT_EQ(bigEndian(16), 960) << shot;
-        EXPECT_EQ(bigEndian(20), 640) << shot;
-    }
-}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,14 +78,18 @@ TEST(SeenAndHeard, ASoundStoppedInTheStepItStartedIsAFault) {
 
 // Pool repair played to its first tiles, with the scene dumped before each named
 // touch; the `arm` lines are added to the trace by hand, as the frame writes them.
+// The shot it takes is written.
 TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     DumpedPlay play = playWithDumps(
         "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 3\n"
         "tap @tile3\nwait 0.5\n"
         // The glue still waits outside the screen, at (1190, 300).
-        "tap @gillow\nwait 0.5\n");
+        "tap @gillow\nwait 0.5\nshot repair.png\n");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     ASSERT_EQ(play.touches.size(), 4u);
+    EXPECT_TRUE(unwrittenShots(play).empty());
+    play.shots.push_back("elsewhere.png");
+    EXPECT_EQ(unwrittenShots(play), std::vector<std::string>{"elsewhere.png was not written"});
     double tile = play.touches[2].t, glue = play.touches[3].t;
     EXPECT_EQ(play.touches[3].node, "gillow");
     auto arm = [](double t, const std::string& node) {
@@ -95,6 +100,10 @@ TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
                                               json_decref);
         return line;
     };
+    // The level's own arms (tile 1 at its start) give way to the ones of this test.
+    auto& trace = play.run.trace;
+    trace.erase(std::remove_if(trace.begin(), trace.end(), [](const TraceLine& line) { return line.ev == "arm"; }),
+                trace.end());
     play.run.trace.push_back(arm(tile - 0.5, "tile3"));
     EXPECT_TRUE(armedToolsOffScreen(play).empty());
     play.run.trace.push_back(arm(glue - 0.1, "gillow"));
