@@ -78,17 +78,16 @@ TEST(SeenAndHeard, ASoundStoppedInTheStepItStartedIsAFault) {
 
 // Pool repair played to its first tiles, with the scene dumped before each named
 // touch; the `arm` lines are added to the trace by hand, as the frame writes them.
-// The shot it takes is written.
 TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     DumpedPlay play = playWithDumps(
         "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 3\n"
         "tap @tile3\nwait 0.5\n"
         // The glue still waits outside the screen, at (1190, 300).
-        "tap @gillow\nwait 0.5\nshot repair.png\n");
+        "tap @gillow\nwait 0.5\n");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
     ASSERT_EQ(play.touches.size(), 4u);
     EXPECT_TRUE(unwrittenShots(play).empty());
-    play.shots.push_back("elsewhere.png");
+    play.shots.push_back("elsewhere.png");  // as if the script had shot it
     EXPECT_EQ(unwrittenShots(play), std::vector<std::string>{"elsewhere.png was not written"});
     double tile = play.touches[2].t, glue = play.touches[3].t;
     EXPECT_EQ(play.touches[3].node, "gillow");

@@ -36,6 +36,9 @@ GOODS = {
     "lowerDress3": ((114.87, 95.55), BOTTOM, "dressUp/lowerDress/7.png"),
     "lowerDress4": ((224, 96), BOTTOM, "dressUp/lowerDress/10.png"),
 }
+# The first cap's shelf place is 2.6 units left of the screen: its box and picture
+# start a little right of that place, so the whole cap is on screen.
+ANCHORS = {"cap1": (-0.16, 0)}
 DRESSES = [((30, 92), "dressUp/lowerDress/3.png"), ((145, 92), "dressUp/lowerDress/6.png"),
            ((260, 92), "dressUp/lowerDress/9.png"), ((375, 92), "dressUp/lowerDress/12.png")]
 ANIMS = {"tire": "tireAni", "cap": "capAni", "upperDress": "BAni", "lowerDress": "lowerDressAni"}
@@ -49,7 +52,8 @@ def item_parts(name):
 
 def item(name):
     place, (box, _), _ = GOODS[name]
-    return node(name, pos=place, size=box, z=3, opacity=0, children=item_parts(name))
+    return node(name, pos=place, anchor=ANCHORS.get(name, (0, 0)), size=box, z=3, opacity=0,
+                children=item_parts(name))
 
 
 @scene("scenes/dressUp.csb")
