@@ -4,6 +4,8 @@ three floating toys, the water overlay and the swimmer in parts (head, body and 
 frames of her arms and legs)."""
 import math
 
+import cairo
+
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
@@ -302,6 +304,40 @@ def water_overlay(ctx, w, h):
         d.bubble(ctx, x, top + 4, 9)
         d.curve(ctx, (x + 20, top + 60), (x + 34, top + 52), (x + 52, top + 52), (x + 66, top + 60),
                 "waterLight", 4, 0.8)
+
+
+@picture("cleaning/waistWater.png", 520, 200)
+def waist_water(ctx, w, h):
+    """The pool round a girl standing in it: a ripple at her waist and the water below,
+    clear enough to see her hands under it, fading out at both sides into the pool."""
+    top = 24
+    ctx.push_group()
+    ctx.new_path()
+    ctx.move_to(0, top)
+    for i in range(0, w + 1, 20):
+        ctx.line_to(i, top + 6 * math.sin(i / 26.0))
+    ctx.line_to(w, h)
+    ctx.line_to(0, h)
+    ctx.close_path()
+    ctx.set_source(d.vertical_gradient(top, h, "water", "waterDeep", 0.7))
+    ctx.fill()
+    ctx.new_path()
+    for i in range(0, w + 1, 20):
+        y = top + 6 * math.sin(i / 26.0)
+        if i == 0:
+            ctx.move_to(i, y)
+        else:
+            ctx.line_to(i, y)
+    d.set_color(ctx, "white", 0.9)
+    ctx.set_line_width(6)
+    ctx.stroke()
+    for x in (110, 260, 410):
+        d.bubble(ctx, x, top + 2, 8)
+    ctx.pop_group_to_source()
+    fade = cairo.LinearGradient(0, 0, w, 0)
+    for at, alpha in ((0, 0), (0.2, 1), (0.8, 1), (1, 0)):
+        fade.add_color_stop_rgba(at, 0, 0, 0, alpha)
+    ctx.mask(fade)
 
 
 # --- the swimmer, seen from the side, swimming to the left --------------------------------

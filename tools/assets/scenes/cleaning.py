@@ -20,6 +20,9 @@ TOYS = [(150, 300), (282, 214), (470, 250)]
 DUSTER_BOX = (240, 170)
 NET_BTN_BOX = (150, 150)
 GIRL_SCALE = 0.5
+# The girls' waist above their centre bone, and the height of the water picture there.
+WAIST = 10
+WAIST_WATER_HEIGHT = 200
 
 # The net picture turns about its handle end.
 NET_ANCHOR = (NET_HANDLE[0] / NET_SIZE[0], 1 - NET_HANDLE[1] / NET_SIZE[1])
@@ -74,13 +77,23 @@ def net_parts():
 
 
 def boxed_girl(name, look, outfit, position, pistol=None):
-    """A girl whose node has a box the game can hit: 600 x 1220 rig units around her
-    feet (anchor (0.5, 0)); her bones are shifted so she still stands on the point."""
+    """A girl standing waist-deep in the pool, on a point below the bottom edge (the y
+    of `position` is where the game keeps her). Below her waist there is only water,
+    down to the bottom edge and no further; her box covers what shows of her: 600 rig
+    units wide around her feet, from the bottom edge up to the top of her head (1220
+    units above her feet). The anchor lies below the box, on her feet; her bones are
+    shifted so she still stands there."""
     g = girls.girl(name, look, outfit, position=position, scale=GIRL_SCALE)
-    g["anchor"] = [0.5, 0]
-    g["size"] = [600, 1220]
+    hidden = -position[1] / GIRL_SCALE   # rig units of her below the edge
+    height = 1220 - hidden
+    g["anchor"] = [0.5, -hidden / height]
+    g["size"] = [600, height]
     centre = girls.find(g, "centerBone")
-    centre["position"] = [centre["position"][0] + 300, centre["position"][1]]
+    waist = centre["position"][1] + WAIST - hidden   # above the bottom edge, rig units
+    centre["position"] = [centre["position"][0] + 300, centre["position"][1] - hidden]
+    centre["children"] = [c for c in centre["children"] if c.get("name") not in ("legs", "lowerDress1")]
+    girls.attach(g, "centerBone", sprite("water", "cleaning/waistWater.png", pos=(0, WAIST), anchor=(0.5, 1),
+                                         scale=(1, waist / WAIST_WATER_HEIGHT), z=5))
     if pistol == "left":
         girls.attach(g, "centerBone", sprite("pistol", "girl/waterPistol.png", pos=(4, 108),
                                               rotation=18, z=6))
