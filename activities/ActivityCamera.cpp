@@ -73,9 +73,12 @@ bool ActivityCamera::touched(engine::Vec2 point) {
 void ActivityCamera::takePoolPhoto() {
     scene_.Music::playEffect("sounds/camera.mp3");
     if (frame_) frame_->setVisible(true);
+    // The hint hand stays out of the keepsake too (shown again if the photo fails).
+    handWasShown_ = scene_.pointingHand && scene_.pointingHand->isVisible();
     for (engine::Node* node : {static_cast<engine::Node*>(button_), scene_.backButton, scene_.nextButton,
                                static_cast<engine::Node*>(scene_.explosionEffect),
-                               static_cast<engine::Node*>(scene_.sparkEffect)}) {
+                               static_cast<engine::Node*>(scene_.sparkEffect),
+                               static_cast<engine::Node*>(scene_.pointingHand)}) {
         if (node) node->setVisible(false);
     }
     scene_.hideSoundBtn();
@@ -108,22 +111,21 @@ void ActivityCamera::onScreenShot(bool succeeded, const std::string& path) {
         bridge::NDKHelper::sendMessage("savePhoto");
         return;
     }
-    engine::Scene* snapshot = GamePlaySceneSnapShot::createScene();
-    if (!snapshot) {
-        engine::logLine("%s: the photo scene is not in the game yet", scene_.className());
-        restoreAfterFailedCapture();
-        return;
-    }
+    // Every listener goes first: the photo scene registers its own while it is built.
     engine::EventDispatcher::instance().removeAllEventListeners();
-    engine::Stage::instance().replaceScene(snapshot, snapshotFadeSeconds);
+    engine::Stage::instance().replaceScene(GamePlaySceneSnapShot::createScene(), snapshotFadeSeconds);
 }
 
 void ActivityCamera::restoreAfterFailedCapture() {
-    // The child gets the way out back, and the camera for another try.
+    // The child gets the way out back, the camera for another try, and the level as it
+    // was (its bursts and its hint).
     if (frame_) frame_->setVisible(false);
-    for (engine::Node* node : {static_cast<engine::Node*>(button_), scene_.backButton, scene_.nextButton}) {
+    for (engine::Node* node : {static_cast<engine::Node*>(button_), scene_.backButton, scene_.nextButton,
+                               static_cast<engine::Node*>(scene_.explosionEffect),
+                               static_cast<engine::Node*>(scene_.sparkEffect)}) {
         if (node) node->setVisible(true);
     }
+    if (scene_.pointingHand && handWasShown_) scene_.pointingHand->setVisible(true);
     if (scene_.soundMenu) {
         scene_.soundMenu->setVisible(true);
         scene_.soundMenu->setEnabled(true);

@@ -55,4 +55,5 @@ private:
     engine::Sprite* frame_ = nullptr;   // not owned; pool cleaning only
     bool armed_ = false;
     bool toPhotoScene_ = false;         // pool cleaning's: the photo scene follows
+    bool handWasShown_ = false;         // the hint hand before the photo hid it
 };
