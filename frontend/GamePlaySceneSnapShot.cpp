@@ -1,6 +1,6 @@
 #include "frontend/GamePlaySceneSnapShot.h"
 
-#include "app/LevelTable.h"
+#include "activities/GamePlaySceneCleaning.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/exitMenu.h"
 #include "engine/base/Log.h"
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* clickSound = "sounds/selection.mp3";
-constexpr unsigned poolCleaningLevel = 7;
 
 }  // namespace
 
@@ -104,12 +103,8 @@ void GamePlaySceneSnapShot::eventHandler(engine::MenuItem* sender) {
         runScene(MainMenu::createScene());
     } else if (sender == replayButton) {
         playEffect(clickSound);
-        if (!app::levelHasScene(poolCleaningLevel)) {
-            engine::logLine("photo scene: replay stays here, pool cleaning is not in the game yet");
-            return;
-        }
         dispatcher.removeAllEventListeners();
-        runScene(app::createLevelScene(poolCleaningLevel));
+        runScene(GamePlaySceneCleaning::createScene());
     } else if (sender == saveButton) {
         save();
     }

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/LevelTable.h"
 #include "app/SettingsKeys.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
@@ -188,18 +187,11 @@ TEST_F(PhotoScene, WithoutAPhotoTheSceneStillLeadsOnAndSaveIsOff) {
     EXPECT_EQ(runningTitle(), "MainMenu");
 }
 
-TEST_F(PhotoScene, ReplayStartsPoolCleaningWhenItIsInTheGame) {
+TEST_F(PhotoScene, ReplayStartsPoolCleaning) {
     preparePhoto(480, 320, {200, 40, 40, 255});
     show();
     tap("replayButton");
-    if (app::levelHasScene(7)) {
-        EXPECT_EQ(runningTitle(), "GamePlaySceneCleaning");
-    } else {
-        EXPECT_EQ(runningTitle(), "GamePlaySceneSnapShot");
-        // Nothing was torn down: home still answers.
-        tap("homeButton");
-        EXPECT_EQ(runningTitle(), "MainMenu");
-    }
+    EXPECT_EQ(runningTitle(), "GamePlaySceneCleaning");
 }
 
 TEST_F(PhotoScene, BuildingSetsTheStoredLevelToOne) {
