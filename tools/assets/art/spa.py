@@ -122,11 +122,13 @@ def soap_drops(ctx, w, h):
 
 @picture("spaw/sponge.png", 110, 90)
 def sponge(ctx, w, h):
-    d.blob(ctx, 8, 14, w - 16, h - 24, 26, "yellow", "yellowShade")
+    # Narrow enough, bubble included, that none of it shows when the close-up sets it
+    # aside at the left edge (its middle at x = -48).
+    d.blob(ctx, 13, 14, w - 26, h - 24, 26, "yellow", "yellowShade")
     for x, y, r in ((30, 36, 6), (60, 30, 5), (82, 48, 7), (40, 62, 5), (70, 64, 4)):
         d.oval(ctx, x, y, r, r, "yellowShade", outline=False, alpha=0.7)
     d.simple_face(ctx, w / 2, h / 2 + 6, 26)
-    d.bubble(ctx, w - 12, 12, 10)
+    d.bubble(ctx, w - 24, 14, 9)
 
 
 @picture("spaw/towel.png", 100, 120)
@@ -266,11 +268,11 @@ def strip(ctx, w, h, used):
         d.star(ctx, w / 2 + 14, h / 2, 11, "yellow", width=2)
 
 
-@picture("spaw/strip1.png", 100, 60, used=False)
+@picture("spaw/strip1.png", 130, 86, used=False)
 def strip_new(ctx, w, h, used):
     strip(ctx, w, h, used)
 
 
-@picture("spaw/strip3.png", 100, 60, used=True)
+@picture("spaw/strip3.png", 130, 86, used=True)
 def strip_used(ctx, w, h, used):
     strip(ctx, w, h, used)

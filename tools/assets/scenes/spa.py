@@ -34,8 +34,12 @@ def hair():
 
 
 def princess():
-    return girls.girl("girl", "princess", girls.swimsuit("pink"), hair=hair(), position=GIRL_AT,
+    tree = girls.girl("girl", "princess", girls.swimsuit("pink"), hair=hair(), position=GIRL_AT,
                       scale=GIRL_SCALE, z=2)
+    # She sits in the tub: her legs are under the water (the close-up shows them), not
+    # hanging below the tub while its front is hidden.
+    girls.find(tree, "legs")["visible"] = False
+    return tree
 
 
 def bottle_parts(name, picture):
