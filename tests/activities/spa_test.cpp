@@ -249,12 +249,13 @@ TEST_F(SpaTest, BackDuringTheCloseUpStopsEveryLoop) {
 }
 
 TEST_F(SpaTest, NextLeadsToTheFruitShakeOnceItIsInTheGame) {
-    play("tap @nextButton\nwait 0.2\ntap @nextButton\nwait 1\n");
+    play("tap @nextButton\nwait 1\n");
     if (app::levelHasScene(4)) {
         EXPECT_EQ(runningClass(), "GamePlaySceneEating");
         return;
     }
     // Until then it is not armed, and says so once.
+    play("tap @nextButton\nwait 1\n");
     EXPECT_EQ(runningClass(), "GamePlaySceneSpaw");
     EXPECT_TRUE(Animations::isSceneTouchEnable());
     EXPECT_EQ(count("log", "text", "GamePlaySceneSpaw: level 4 is not in the game yet"), 1u);
