@@ -276,12 +276,14 @@ TEST_F(EatingTest, BackAndNextLeadToTheSpaAndToShopping) {
         start(GamePlaySceneEating::createScene());
         seconds(1.0);
         size_t clicks = count("effect", "path", click);
-        play(std::string("tap @") + c.button + "\ntap @" + c.button + "\nwait 0.5\n");
+        std::string tap = std::string("tap @") + c.button + "\nwait 0.5\n";
+        play(tap);
         std::string target(app::levelInfo(c.level)->sceneClass);
         if (app::levelHasScene(c.level)) {
             EXPECT_EQ(runningClass(), target);
         } else {
             // Not in the game yet: the button stays, says so once, and the level plays on.
+            play(tap);
             EXPECT_EQ(runningClass(), "GamePlaySceneEating");
             std::string told = "GamePlaySceneEating: level " + std::to_string(c.level) + " is not in the game yet";
             EXPECT_EQ(count("log", "text", told), 1u);
