@@ -198,7 +198,6 @@ public:
     // nothing more to do with its photo.
     virtual void onScreenShot(bool succeeded, const std::string& path);
 
-    static constexpr const char* clickSound = "sounds/selection.mp3";
     static constexpr const char* completionSound = "sounds/completion.mp3";
 
 protected:

@@ -62,7 +62,7 @@ struct Tool {
     bool tapOnce = true;           // a tap disarms it; false: it answers every tap while armed
 
     // --- picking up (or tapping) -------------------------------------------------------
-    bool click = true;             // "sounds/selection.mp3"
+    bool click = true;             // the click (Music::clickSound)
     bool stopsActions = false;     // ends what runs on the node (its pulse)
     const char* idle = nullptr;    // its looping animation, on the timeline of the same label
     int liftedFrame = -1;          // the idle timeline holds this frame while in use (-1: no hold)

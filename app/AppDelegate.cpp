@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/DataFolders.h"
 #include "app/StartValues.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/Promotion.h"
@@ -23,8 +24,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // overlay) and the stretched 960 x 640 design area are the host's and the
     // engine's (WindowMetrics); the game brings the search folders and its first scene.
     auto& lookup = engine::FileLookup::instance();
-    lookup.clearSearchFolders();
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+    app::useSearchFolders(lookup);
     engine::Stage::instance().runWithScene(Policy::createScene());
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/base/StepRate.h"
+
 namespace app {
 
 // What the game asks of the drawing surface (bits per channel, depth, stencil).
@@ -25,7 +27,7 @@ public:
     // Name of the view the host creates when there is none yet; an existing one is reused.
     static constexpr const char* viewName = "thisGame";
     // Seconds per frame: the stage's fixed step.
-    static constexpr float frameInterval = 1.0f / 30.0f;
+    static constexpr float frameInterval = engine::kStepSeconds;
 
     // Asked while the drawing surface is being set up.
     static SurfaceAttributes surfaceAttributes() { return {}; }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/DataFolders.h"
 #include "engine/base/Ref.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/SceneFile.h"
@@ -24,7 +25,7 @@ struct SceneFixture {
     SceneFixture() {
         auto& lookup = engine::FileLookup::instance();
         lookup.setResourceRoot(LAGOONETTE_BENCH_DATA);
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+        app::useSearchFolders(lookup);
         uintmax_t largest = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(LAGOONETTE_BENCH_DATA)) {
             if (entry.path().extension() != ".csb" || entry.file_size() <= largest) continue;

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* clickSound = "sounds/selection.mp3";
 
 void removeEveryListener() { engine::EventDispatcher::instance().removeAllEventListeners(); }
 

@@ -15,12 +15,6 @@
 #include "frontend/MainMenu.h"
 #include "services/Coins.h"
 
-namespace {
-
-constexpr const char* clickSound = "sounds/selection.mp3";
-
-}  // namespace
-
 engine::Scene* GamePlaySceneSnapShot::createScene() {
     engine::Scene* scene = engine::Scene::create();
     if (GamePlaySceneSnapShot* layer = create()) scene->addChild(layer);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* clickSound = "sounds/selection.mp3";
 
 enum MainTimeline { TitleTimeline, PlayTimeline, MoreFunTimeline, BallTimeline };
 enum GirlTimeline { LipsTimeline, BlinkTimeline, ArmTimeline };

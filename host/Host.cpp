@@ -18,6 +18,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StepRate.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
@@ -42,7 +43,7 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kStep = std::chrono::microseconds(33333);
+constexpr auto kStep = std::chrono::microseconds(1000000 / engine::kStepsPerSecond);
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -311,7 +312,7 @@ int runHost(const Options& options) {
     long long anchorStep = stage.stepCount();
     bool pacing = windowed;
     const long long stepLimit =
-        options.seconds ? static_cast<long long>(std::llround(*options.seconds * 30.0)) : -1;
+        options.seconds ? static_cast<long long>(engine::secondsToSteps(*options.seconds)) : -1;
 
     while (!stage.hasEnded() && !quitRequested) {
         if (int signal = stopSignal()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/StepRate.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/JavaChannel.h"
 #include "engine/platform/WindowMetrics.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // A scrub goes round its circle once a second: a brisk rub for a small hand.
 constexpr double kScrubTurnsPerSecond = 1.0;
-int toSteps(double seconds) { return int(std::lround(seconds * 30.0)); }
 }  // namespace
 
 bool ScriptPlayer::resolve(const ScriptPoint& point, int line, engine::Vec2& out, std::string& error) {
@@ -59,7 +59,7 @@ int ScriptPlayer::continuePending() {
         }
         case Pending::Scrub: {
             ++stepsDone_;
-            double angle = 2 * kPi * kScrubTurnsPerSecond * stepsDone_ / 30.0;
+            double angle = 2 * kPi * kScrubTurnsPerSecond * stepsDone_ / engine::kStepsPerSecond;
             touch(1, finger_, from_ + engine::Vec2(float(radius_ * std::cos(angle)), float(radius_ * std::sin(angle))));
             if (stepsDone_ < stepsTotal_) return 1;
             pending_ = Pending::None;  // the finger stays down
@@ -81,7 +81,7 @@ int ScriptPlayer::advance(std::string& error) {
         engine::Vec2 point, point2;
         switch (command.kind) {
             case K::Wait:
-                if (int steps = toSteps(command.seconds)) return steps;
+                if (int steps = engine::secondsToSteps(command.seconds)) return steps;
                 break;
             case K::Tap:
                 if (!resolve(command.point, command.line, point, error)) return -1;
@@ -103,7 +103,7 @@ int ScriptPlayer::advance(std::string& error) {
                 from_ = point;
                 to_ = point2;
                 stepsDone_ = 0;
-                stepsTotal_ = toSteps(command.seconds);
+                stepsTotal_ = engine::secondsToSteps(command.seconds);
                 if (stepsTotal_ == 0) {
                     touch(2, command.finger, point2);
                     break;
@@ -116,7 +116,7 @@ int ScriptPlayer::advance(std::string& error) {
                 from_ = point;
                 radius_ = command.radius;
                 stepsDone_ = 0;
-                stepsTotal_ = toSteps(command.seconds);
+                stepsTotal_ = engine::secondsToSteps(command.seconds);
                 if (!fingerDown_[size_t(finger_)]) touch(0, finger_, point + engine::Vec2(float(radius_), 0));
                 if (stepsTotal_ == 0) break;
                 pending_ = Pending::Scrub;

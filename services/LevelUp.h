@@ -48,7 +48,6 @@ public:
     static std::string levelPicture(int level);
 
     static constexpr const char* sceneFile = "levelUpMenu.csb";
-    static constexpr const char* clickSound = "sounds/selection.mp3";
     static constexpr const char* congratulationSound = "congratulation.mp3";
 
 private:

@@ -64,6 +64,9 @@ public:
     // welcome. Every other effect (clicks, chimes, tool loops, jingles) is not.
     static bool isVoiceLine(std::string_view path);
 
+    // The click of every button and every tool picked up, in every scene.
+    static constexpr const char* clickSound = "sounds/selection.mp3";
+
     // Pictures of the button.
     static constexpr std::string_view soundOnPicture = "soundOn.png";
     static constexpr std::string_view soundOffPicture = "soundOff.png";

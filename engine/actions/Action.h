@@ -15,13 +15,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/StepRate.h"
 
 namespace engine {
 
 class Node;
 
-constexpr float kStepSeconds = 1.0f / 30.0f;
-int secondsToSteps(float seconds);
 
 class Action : public Ref {
 public:

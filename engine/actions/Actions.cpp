@@ -9,10 +9,6 @@
 
 namespace engine {
 
-int secondsToSteps(float seconds) {
-    return seconds <= 0 ? 0 : static_cast<int>(std::lround(seconds * 30.0));
-}
-
 void FiniteAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;

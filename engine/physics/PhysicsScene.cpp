@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsScene.h"
 
+#include "engine/base/StepRate.h"
+
 namespace engine {
 
 PhysicsScene* PhysicsScene::create() { return createNode<PhysicsScene>(); }
@@ -22,7 +24,7 @@ void PhysicsScene::update(float dt) {
     // A contact handler may replace this scene; it lives until the step is over.
     RefPtr<PhysicsScene> keep(this);
     (void)dt;  // the world always moves by the stage's fixed step
-    world_->step(1.0f / 30.0f);
+    world_->step(kStepSeconds);
 }
 
 }  // namespace engine

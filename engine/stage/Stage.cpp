@@ -38,7 +38,7 @@ void Stage::replaceScene(Scene* scene, float fadeSeconds) {
     RefPtr<Scene> old = running_;
     running_ = scene;
     int fadeSteps = std::max(0, secondsToSteps(fadeSeconds));
-    traceEvent("replace").str("scene", scene->title()).num("fade", fadeSteps / 30.0);
+    traceEvent("replace").str("scene", scene->title()).num("fade", stepsToSeconds(fadeSteps));
     old->onExitTransitionDidStart();
     scene->onEnter();
     outgoing_ = old;

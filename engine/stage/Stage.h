@@ -1,7 +1,7 @@
 // The stage runs one scene at a time and advances the game in fixed steps of 1/30 s.
 // One step, in order: tasks posted from outside (Java messages, network and capture
 // completions), step hooks, timers and node updates, actions, the scene fade, the
-// frame pool, the settings flush. Simulated time is steps / 30 seconds.
+// frame pool, the settings flush. Simulated time is steps / kStepsPerSecond seconds.
 //
 // Replacing a scene fades through black for d seconds: at the call the new scene
 // enters and becomes the running scene, the old one is told it is leaving and gets no
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/StepRate.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     // One fixed step of 1/30 s.
     void step();
     long long stepCount() const { return steps_; }
-    double time() const { return double(steps_) / 30.0; }
+    double time() const { return stepsToSeconds(steps_); }
 
     // The frame loop stops in the background: steps still count time and deliver
     // posted tasks, but timers, actions and fades stand still.

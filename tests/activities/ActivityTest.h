@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolders.h"
 #include "app/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -30,8 +31,7 @@ protected:
         savedRoot_ = lookup.resourceRoot();
         savedFolders_ = lookup.searchFolders();
         lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
-        lookup.clearSearchFolders();
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+        app::useSearchFolders(lookup);
         lookup.setWritableFolder(dir_.path());
         engine::SceneFile::clearCache();
         engine::Audio::instance().open(true);
@@ -59,7 +59,7 @@ protected:
         steps(1);
         return scene;
     }
-    static void seconds(double s) { steps(int(s * 30 + 0.5)); }
+    static void seconds(double s) { steps(engine::secondsToSteps(s)); }
 
     // --- the finger -------------------------------------------------------------------
     // Plays lines of an input script (the host's own player, DESIGN.md) against the

@@ -115,7 +115,7 @@ TEST_P(FrameTest, ThePopupShowsAfterItsDelayAndTheButtonsGoAsTheLevelSays) {
     }
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(back->scale() == 0.0f, !row.buttonsGoWhenShown) << "at once";
-    seconds(*row.popupDelay - 1 / 30.0);
+    seconds(*row.popupDelay - engine::kStepSeconds);
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u) << "shown early";
     EXPECT_EQ(back->scale() == 0.0f, !row.buttonsGoWhenShown) << "before it shows";
     steps(2);

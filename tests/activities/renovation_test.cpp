@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/DataFolders.h"
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneRenovation.h"
 #include "engine/scene/Sprite.h"
@@ -266,8 +267,7 @@ TEST_F(RenovationTest, MissingDataFilesAreReportedOnceAndTheLevelStillPlaysToThe
     shadowData(LAGOONETTE_TEST_DATA, shadow.path(), absent);
     auto& lookup = engine::FileLookup::instance();
     lookup.setResourceRoot(shadow.path());
-    lookup.clearSearchFolders();  // search folders hang off the root they were added under
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+    app::useSearchFolders(lookup);  // search folders hang off the root they were added under
     engine::SceneFile::clearCache();
     engine::Audio::instance().close();  // forget sounds decoded by earlier tests
     engine::Audio::instance().open(true);

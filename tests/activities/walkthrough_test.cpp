@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StepRate.h"
 #include "playthrough/Playthrough.h"
 #include "playthrough/SeenAndHeard.h"
 
 namespace {
 
 const std::string folder = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/";
-constexpr double oneStep = 1.0 / 30.0;
+constexpr double oneStep = engine::kStepSeconds;
 // The trace writes times with three decimals.
 constexpr double tolerance = oneStep + 0.0015;
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "app/DataFolders.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
@@ -21,8 +22,7 @@ class PrincessDemo : public EngineTest {};
 TEST_F(PrincessDemo, BlinksWithSparklesAroundHer) {
     auto& lookup = FileLookup::instance();
     lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
-    lookup.clearSearchFolders();
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+    app::useSearchFolders(lookup);
 
     Scene* scene = runEmptyScene();
     Node* girl = SceneFile::createNode("girl.csb");

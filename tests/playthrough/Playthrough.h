@@ -3,7 +3,7 @@
 //
 //   Playthrough run = Playthrough::play("wait 7\ntap @Button_0\nwait 3\n");
 //   EXPECT_EQ(run.status, 0);
-//   EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, 1 / 30.0);
+//   EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, engine::kStepSeconds);
 #pragma once
 
 #include <jansson.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StepRate.h"
 #include "support/TempDir.h"
 
 struct TraceLine {

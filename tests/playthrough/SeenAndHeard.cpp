@@ -1,3 +1,4 @@
+#include "app/DataFolders.h"
 #include "playthrough/SeenAndHeard.h"
 
 #include <jansson.h>
@@ -36,8 +37,7 @@ std::string seconds(double value, int decimals = 3) {
 SoundLengths::SoundLengths() {
     auto& lookup = engine::FileLookup::instance();
     lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
-    lookup.clearSearchFolders();
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+    app::useSearchFolders(lookup);
     engine::Audio::instance().open(true);
 }
 

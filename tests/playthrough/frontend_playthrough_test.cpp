@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kStep = 1.0 / 30.0;
+constexpr double kStep = engine::kStepSeconds;
 
 // The launch values the start-up scene and the splash write, as settings.json holds them.
 void expectStartValue(json_t* settings, const app::keys::KeyInfo& key) {

@@ -61,7 +61,7 @@ TEST(ShellPlaythrough, CorruptSettingsFileStillLaunches) {
     options.dataDir = first.dataDir;
     Playthrough run = Playthrough::play("wait 7\n", options);
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, 1 / 30.0);
+    EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, engine::kStepSeconds);
     auto settings = run.settings();
     ASSERT_TRUE(settings);
     EXPECT_EQ(json_integer_value(member(settings, "totalCoins")), 20);
@@ -97,6 +97,6 @@ TEST(ShellPlaythrough, BackgroundHoldsTheGameClock) {
     Playthrough run = Playthrough::play("wait 0.2\nbackground\nwait 2\nforeground\nwait 7\n");
     ASSERT_EQ(run.status, 0) << run.output;
     // Timers stand still in the background: the splash and the main menu come 2 s late.
-    EXPECT_NEAR(run.timeOf("replace", "scene", "Splash"), 2.4, 1 / 30.0);
-    EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 8.4, 1 / 30.0);
+    EXPECT_NEAR(run.timeOf("replace", "scene", "Splash"), 2.4, engine::kStepSeconds);
+    EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 8.4, engine::kStepSeconds);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolders.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -21,8 +22,7 @@ protected:
         EngineTest::SetUp();
         auto& lookup = engine::FileLookup::instance();
         lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
-        lookup.clearSearchFolders();
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+        app::useSearchFolders(lookup);
         lookup.setWritableFolder(dir.path());
         engine::Settings::instance().reset();
         engine::Settings::instance().open(dir.file("store"));
