@@ -1,4 +1,5 @@
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Compaction.h"
 
 #include <algorithm>
 
@@ -82,19 +83,7 @@ void ActionManager::step() {
 
 void ActionManager::compact() {
     if (stepping_) return;
-    if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& item) { return item.removed; })) return;
-    // Releasing a target can destroy it, and its destructor may come back here: move
-    // the dead entries out first, then let them go. The buffers keep their capacity,
-    // so a steady frame allocates nothing.
-    std::vector<Entry> dying = std::move(dead_);
-    size_t kept = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].removed) dying.push_back(std::move(entries_[i]));
-        else if (kept++ != i) entries_[kept - 1] = std::move(entries_[i]);
-    }
-    entries_.erase(entries_.begin() + long(kept), entries_.end());
-    dying.clear();
-    if (dying.capacity() > dead_.capacity()) dead_ = std::move(dying);
+    compactRemoved(entries_, dead_);
 }
 
 void ActionManager::clear() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Compaction.h"
 
 namespace engine {
 
@@ -62,19 +63,7 @@ void Scheduler::step() {
 
 void Scheduler::compact() {
     if (stepping_) return;
-    if (std::none_of(timers_.begin(), timers_.end(), [](const Timer& item) { return item.removed; })) return;
-    // Releasing a target can destroy it, and its destructor may come back here: move
-    // the dead entries out first, then let them go. The buffers keep their capacity,
-    // so a steady frame allocates nothing.
-    std::vector<Timer> dying = std::move(dead_);
-    size_t kept = 0;
-    for (size_t i = 0; i < timers_.size(); ++i) {
-        if (timers_[i].removed) dying.push_back(std::move(timers_[i]));
-        else if (kept++ != i) timers_[kept - 1] = std::move(timers_[i]);
-    }
-    timers_.erase(timers_.begin() + long(kept), timers_.end());
-    dying.clear();
-    if (dying.capacity() > dead_.capacity()) dead_ = std::move(dying);
+    compactRemoved(timers_, dead_);
 }
 
 void Scheduler::clear() {
