@@ -1,5 +1,7 @@
 #include "engine/net/Downloader.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +55,7 @@ public:
         }
     }
 
-    void finished(CURLcode result) override {
+    void finished(int result) override {
         long status = 0;
         curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
         std::string problem;
@@ -62,7 +64,7 @@ public:
         } else if (overLimit_ || result == CURLE_FILESIZE_EXCEEDED) {
             problem = "the file is over " + std::to_string(fileLimit_) + " bytes";
         } else if (result != CURLE_OK) {
-            problem = errorText_[0] ? errorText_ : curl_easy_strerror(result);
+            problem = errorText_[0] ? errorText_ : curl_easy_strerror(CURLcode(result));
         } else if (status < 200 || status > 299) {
             problem = "status " + std::to_string(status);
         }

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"
@@ -33,14 +35,14 @@ public:
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
     }
 
-    void finished(CURLcode result) override {
+    void finished(int result) override {
         HttpResponse response;
         response.url = request_.url;
         response.tag = request_.tag;
         if (overLimit_ || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "the answer is over " + std::to_string(request_.bodyLimit) + " bytes";
         } else if (result != CURLE_OK) {
-            response.error = errorText_[0] ? errorText_ : curl_easy_strerror(result);
+            response.error = errorText_[0] ? errorText_ : curl_easy_strerror(CURLcode(result));
         } else {
             long status = 0;
             curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);

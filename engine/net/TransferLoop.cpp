@@ -1,5 +1,7 @@
 #include "engine/net/TransferLoop.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 
 #include "engine/base/Log.h"

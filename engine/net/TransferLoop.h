@@ -3,17 +3,21 @@
 // finished transfer back on the main thread, during the step. While anything is in
 // flight the loop holds real time, so a headless run gives the server real seconds.
 //
-// Internal to engine/net (the only place that includes curl). The loop owns every
-// transfer it runs; cancelling destroys a transfer without calling it back.
+// Internal to engine/net, whose .cpp files are the only ones that include curl: this
+// header names curl's two handle types as curl itself declares them (both are void)
+// and passes curl's result codes as int, so including it brings no curl header along.
+// The loop owns every transfer it runs; cancelling destroys a transfer without
+// calling it back.
 #pragma once
-
-#include <curl/curl.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+typedef void CURL;   // an easy handle, as <curl/curl.h> declares it
+typedef void CURLM;  // the multi handle, as <curl/multi.h> declares it
 
 namespace engine::net {
 
@@ -27,8 +31,9 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     CURL* easy() const { return easy_; }
-    // Called once on the main thread when curl is done with it; `result` is curl's.
-    virtual void finished(CURLcode result) = 0;
+    // Called once on the main thread when curl is done with it; `result` is curl's
+    // CURLcode.
+    virtual void finished(int result) = 0;
 
     // Who started it (a client or a downloader), so an owner can cancel its own.
     uint64_t owner = 0;
