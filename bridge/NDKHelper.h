@@ -65,6 +65,9 @@ public:
     // Limits on what Java may send: longer texts and deeper nesting are dropped with a
     // log line.
     static constexpr size_t kMaximumMessageBytes = 64 * 1024;
+    // Where messages to Java go: the app's helper class and its static receiving method.
+    static constexpr const char* kJavaClassName = "com/fernwick/Lagoonette/AndroidNDKHelper";
+    static constexpr const char* kJavaMethodName = "RecieveCppMessage";
     static constexpr int kMaximumNesting = 32;
 };
 

@@ -16,7 +16,8 @@
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* machine, void*) {
-    engine::JavaChannel::install(std::make_unique<engine::JniJavaChannel>(machine));
+    engine::JavaChannel::install(std::make_unique<engine::JniJavaChannel>(machine, bridge::NDKHelper::kJavaClassName,
+                                                                          bridge::NDKHelper::kJavaMethodName));
     bridge::NDKHelper::connectToJavaChannel();
     return JNI_VERSION_1_6;
 }

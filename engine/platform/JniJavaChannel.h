@@ -1,6 +1,6 @@
-// The real channel to the Java side, through JNI: each message goes to the static
-// method "RecieveCppMessage" with signature "(Ljava/lang/String;)V" of the class
-// "com/fernwick/Lagoonette/AndroidNDKHelper", as one Java string. When the class or the
+// The real channel to the Java side, through JNI: each message goes, as one Java
+// string, to a static method with the signature "(Ljava/lang/String;)V" of a Java
+// class, both named by the game (the engine knows no game). When the class or the
 // method cannot be found the pending Java exception is cleared and the message is
 // dropped. Every local reference made for a message is released before `send` returns.
 //
@@ -18,12 +18,11 @@ namespace engine {
 
 class JniJavaChannel : public JavaChannel {
 public:
-    static constexpr const char* kClassName = "com/fernwick/Lagoonette/AndroidNDKHelper";
-    static constexpr const char* kMethodName = "RecieveCppMessage";
     static constexpr const char* kMethodSignature = "(Ljava/lang/String;)V";
 
-    // `className` and `methodName` differ from the defaults only in tests.
-    explicit JniJavaChannel(JavaVM* machine, std::string className = kClassName, std::string methodName = kMethodName);
+    // `className` in JNI's form ("org/example/Helper"), `methodName` a static method of
+    // it that takes one String.
+    JniJavaChannel(JavaVM* machine, std::string className, std::string methodName);
 
     void send(const std::string& json) override;
 
