@@ -5,6 +5,7 @@
 #include "bridge/NDKHelper.h"
 #include "bridge/Promotion.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
 #include "engine/stage/Stage.h"
 #include "frontend/Policy.h"
@@ -15,6 +16,8 @@ void AppDelegate::connectPlatform(const std::string& promotionServer) {
     handKeysToTheStore();
     bridge::NDKHelper::connectToJavaChannel();
     if (!promotionServer.empty()) Promotion::setServerAddress(promotionServer);
+    if (Promotion::serverAddress().empty())
+        engine::logLine("promotion: offline (no server address); its requests fail at once");
 }
 
 void AppDelegate::applicationWillTerminate() { Promotion::destroyInstance(); }

@@ -89,6 +89,7 @@ void Promotion::callForLinks() {
 void Promotion::requestIndex(const char* path, void (Promotion::*answer)(const engine::net::HttpResponse&)) {
     engine::net::HttpRequest request;
     request.url = address() + path;
+    request.offline = address().empty();
     request.tag = kRequestTag;
     request.connectTimeoutSeconds = limits_.connectSeconds;
     request.transferTimeoutSeconds = limits_.indexSeconds;

@@ -8,6 +8,7 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -83,10 +84,16 @@ private:
     bool openDisplay(bool visible) {
         if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            failure_ = std::string("no display for a window (") + SDL_GetError() + ")";
             engine::logLine("host: no video (%s)", SDL_GetError());
             return false;
         }
         videoStarted_ = true;
+        // Without a display SDL falls back on its offscreen driver: a window nobody sees.
+        if (visible && !askedFor(SDL_GetCurrentVideoDriver())) {
+            failure_ = "no display for a window";
+            return false;
+        }
         Uint32 flags = visible ? SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN;
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         window_.reset(SDL_CreateWindow("Lagoonette", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -96,6 +103,7 @@ private:
                                            options_.windowWidth, options_.windowHeight, flags));
         }
         if (!window_) {
+            failure_ = std::string("cannot open a window (") + SDL_GetError() + ")";
             engine::logLine("host: cannot open a window (%s)", SDL_GetError());
             return false;
         }
@@ -107,6 +115,7 @@ private:
             sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
         if (!sdlRenderer_) {
+            failure_ = std::string("no renderer at all (") + SDL_GetError() + ")";
             engine::logLine("host: no renderer at all (%s)", SDL_GetError());
             return false;
         }
@@ -114,8 +123,19 @@ private:
         return true;
     }
 
+    // A driver that shows nothing counts only when the user asked for it by name.
+    static bool askedFor(const char* driver) {
+        if (!driver) return false;
+        std::string name = driver;
+        if (name != "offscreen" && name != "dummy") return true;
+        const char* wanted = std::getenv("SDL_VIDEODRIVER");
+        return wanted && name == wanted;
+    }
+
 public:
     bool isOpen() const { return renderer_ != nullptr; }
+    // Why the window did not open.
+    const std::string& failure() const { return failure_; }
     SDL_Window* window() const { return window_.get(); }
     engine::Renderer* renderer() const { return renderer_.get(); }
 
@@ -163,6 +183,7 @@ public:
 
 private:
     const Options& options_;
+    std::string failure_;
     bool videoStarted_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer_;
@@ -242,78 +263,143 @@ void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& qui
     }
 }
 
-}  // namespace
-
-int runHost(const Options& options) {
-    catchStopSignals();
-    // The script is checked whole before anything runs.
-    std::unique_ptr<ScriptPlayer> player;
-    Display display(options);
-    bool quitRequested = false;
-    app::AppDelegate game;
-    if (!options.scriptPath.empty()) {
-        std::string text, error;
-        if (!readText(options.scriptPath, text)) {
-            std::fprintf(stderr, "%s: cannot read the script\n", options.scriptPath.c_str());
-            return 2;
-        }
-        Script script;
-        if (!parseScript(options.scriptPath, text, script, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 2;
-        }
-        ScriptHost hooks;
-        hooks.shot = [&display](const std::string& path) { return display.shot(path); };
-        hooks.background = [&game] { game.applicationDidEnterBackground(); };
-        hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
-        hooks.quit = [&quitRequested] { quitRequested = true; };
-        player = std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
+// The input script, read and checked whole before anything runs; nullptr without one.
+// On a bad script: the message on stderr and `status` 2.
+std::unique_ptr<ScriptPlayer> loadScript(const Options& options, ScriptHost hooks, int& status) {
+    status = 0;
+    if (options.scriptPath.empty()) return nullptr;
+    std::string text, error;
+    if (!readText(options.scriptPath, text)) {
+        std::fprintf(stderr, "%s: cannot read the script\n", options.scriptPath.c_str());
+        status = 2;
+        return nullptr;
     }
+    Script script;
+    if (!parseScript(options.scriptPath, text, script, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        status = 2;
+        return nullptr;
+    }
+    return std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
+}
 
-    auto& stage = engine::Stage::instance();
+// The engine's side of the command line: trace, seed, window metrics, data and
+// writable folders, settings. False (message on stderr) when the trace cannot be
+// written.
+bool setUpEngine(const Options& options) {
     engine::Trace::setClock([] { return engine::Stage::instance().time(); });
     if (!options.tracePath.empty() && !engine::Trace::open(options.tracePath)) {
         std::fprintf(stderr, "%s: cannot write the trace\n", options.tracePath.c_str());
-        return 2;
+        return false;
     }
     engine::Random::seed(options.seed);
     engine::WindowMetrics::setPixelSize(options.windowWidth, options.windowHeight);
-
-    std::string root = options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
     auto& lookup = engine::FileLookup::instance();
-    lookup.setResourceRoot(root);
+    lookup.setResourceRoot(options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot);
     std::error_code ignored;
     std::filesystem::create_directories(options.dataDir, ignored);
     lookup.setWritableFolder(std::filesystem::absolute(options.dataDir, ignored).string());
     engine::Settings::instance().open(options.dataDir);
-    if (DesktopJavaHost* javaHost = connectPlatform(options, game))
-        display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
+    return true;
+}
 
+// When the next step is due. Windowed, steps follow the wall clock; headless, they run
+// back to back, except while the game waits on the network, when the server gets
+// real seconds.
+class FrameClock {
+public:
+    explicit FrameClock(bool windowed) : windowed_(windowed), pacing_(windowed) {}
+
+    void waitForStep(const engine::Stage& stage) {
+        bool wantPacing = windowed_ || stage.needsRealTime();
+        if (wantPacing && !pacing_) restart(stage);
+        pacing_ = wantPacing;
+        if (!pacing_) return;
+        auto due = anchor_ + kStep * (stage.stepCount() - anchorStep_);
+        auto now = Clock::now();
+        if (due > now) {
+            std::this_thread::sleep_until(due);
+        } else if (now - due > kStep * 5) {
+            restart(stage);  // fell far behind (a breakpoint, a stall): do not race
+        }
+    }
+
+private:
+    void restart(const engine::Stage& stage) {
+        anchor_ = Clock::now();
+        anchorStep_ = stage.stepCount();
+    }
+
+    bool windowed_;
+    bool pacing_;
+    Clock::time_point anchor_ = Clock::now();
+    long long anchorStep_ = 0;
+};
+
+// Ends what the run started, in the order the parts depend on each other.
+void shutDown(app::AppDelegate& game, Display& display, int status) {
+    engine::traceEvent("exit").integer("status", status);
+    engine::Settings::instance().flush();
+    engine::Stage::instance().reset();
+    // The promotion downloads, the HTTP client and the Java side end with the stage.
+    game.applicationWillTerminate();
+    engine::net::HttpClient::shared().shutdown();
+    display.overlay = nullptr;
+    engine::JavaChannel::install(nullptr);
+    engine::JavaChannel::setReceiver(nullptr);
+    engine::ScreenCapture::reset();
+    engine::Audio::instance().close();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::Trace::close();
+    display.close();
+    SDL_Quit();
+}
+
+}  // namespace
+
+int runHost(const Options& options) {
+    catchStopSignals();
+    Display display(options);
+    app::AppDelegate game;
+    bool quitRequested = false;
+
+    ScriptHost hooks;
+    hooks.shot = [&display](const std::string& path) { return display.shot(path); };
+    hooks.background = [&game] { game.applicationDidEnterBackground(); };
+    hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
+    hooks.quit = [&quitRequested] { quitRequested = true; };
+    int status = 0;
+    std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
+    if (status != 0) return status;
+    if (!setUpEngine(options)) return 2;
+    // The display: a window, or nothing (headless draws offscreen when asked).
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        engine::logLine("host: SDL does not start (%s)", SDL_GetError());
+        std::fprintf(stderr, "lagoonette: SDL does not start (%s)\n", SDL_GetError());
+        shutDown(game, display, 1);
         return 1;
     }
     if (!options.headless && !display.open(true)) {
-        engine::logLine("host: no window; playing headless");
+        std::fprintf(stderr, "lagoonette: %s; play without a window with --headless\n", display.failure().c_str());
+        shutDown(game, display, 1);
+        return 1;
     }
-    const bool windowed = !options.headless && display.isOpen();
+    if (DesktopJavaHost* javaHost = connectPlatform(options, game))
+        display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
+    const bool windowed = !options.headless;
     // Headless never opens a sound device; the silent back end still checks every sound.
     engine::Audio::instance().open(options.headless);
-
     if (!game.applicationDidFinishLaunching()) {
-        engine::logLine("host: the game did not start");
+        std::fprintf(stderr, "lagoonette: the game did not start\n");
+        shutDown(game, display, 1);
         return 1;
     }
 
-    int status = 0;
+    // The game loop: script, input, one fixed step, draw.
+    auto& stage = engine::Stage::instance();
+    FrameClock clock(windowed);
+    const long long stepLimit = options.seconds ? engine::secondsToSteps(*options.seconds) : -1;
     int stepsBeforeScript = 0;
     bool mouseDown = false;
-    auto wallAnchor = Clock::now();
-    long long anchorStep = stage.stepCount();
-    bool pacing = windowed;
-    const long long stepLimit =
-        options.seconds ? static_cast<long long>(engine::secondsToSteps(*options.seconds)) : -1;
-
     while (!stage.hasEnded() && !quitRequested) {
         if (int signal = stopSignal()) {
             status = 128 + signal;
@@ -332,31 +418,13 @@ int runHost(const Options& options) {
             stepsBeforeScript = steps;
         }
         if (stepLimit >= 0 && stage.stepCount() >= stepLimit) break;
-
         if (windowed) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) handleWindowEvent(event, game, quitRequested, mouseDown);
             if (quitRequested) break;
         }
 
-        // Windowed, steps follow the wall clock; headless, they run back to back except
-        // while the game waits on the network, when the server gets real seconds.
-        bool wantPacing = windowed || stage.needsRealTime();
-        if (wantPacing && !pacing) {
-            wallAnchor = Clock::now();
-            anchorStep = stage.stepCount();
-        }
-        pacing = wantPacing;
-        if (pacing) {
-            auto due = wallAnchor + kStep * (stage.stepCount() - anchorStep);
-            auto now = Clock::now();
-            if (due > now) std::this_thread::sleep_until(due);
-            else if (now - due > kStep * 5) {  // fell far behind (a breakpoint, a stall): do not race
-                wallAnchor = now;
-                anchorStep = stage.stepCount();
-            }
-        }
-
+        clock.waitForStep(stage);
         stage.step();
         if (stepsBeforeScript > 0) --stepsBeforeScript;
 
@@ -369,22 +437,7 @@ int runHost(const Options& options) {
             engine::ScreenCapture::fulfil(display.drawOffscreen());
         }
     }
-
-    engine::traceEvent("exit").integer("status", status);
-    engine::Settings::instance().flush();
-    stage.reset();
-    // The promotion downloads, the HTTP client and the Java side end with the stage.
-    game.applicationWillTerminate();
-    engine::net::HttpClient::shared().shutdown();
-    display.overlay = nullptr;
-    engine::JavaChannel::install(nullptr);
-    engine::JavaChannel::setReceiver(nullptr);
-    engine::ScreenCapture::reset();
-    engine::Audio::instance().close();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::Trace::close();
-    display.close();
-    SDL_Quit();
+    shutDown(game, display, status);
     return status;
 }
 

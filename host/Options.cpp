@@ -48,7 +48,25 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
-           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links]";
+           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links] [--help]";
+}
+
+const char* usageText() {
+    return "  (none)                  play in a 960x640 window; the mouse is the finger, Escape the back key\n"
+           "  --headless              no window, no sound device; simulated time, steps back to back\n"
+           "  --window WxH            the window's size in pixels\n"
+           "  --script FILE           play an input script\n"
+           "  --trace FILE            write the trace (JSON Lines)\n"
+           "  --seconds N             stop after N simulated seconds\n"
+           "  --seed N                seed of the random generator\n"
+           "  --data-dir DIR          the writable folder (settings, downloads, photos)\n"
+           "  --data DIR              the generated game data (default: the build's)\n"
+           "  --promo-server URL      the promotion server (default: offline)\n"
+           "  --java-host desktop|none  the desktop stand-in for the Java side, or nothing\n"
+           "  --open-links            hand opened links to the desktop's opener\n"
+           "  --help, -h              this text\n"
+           "Exit status: 0 normal end, 1 cannot start (no display, no data), 2 bad command line or script,\n"
+           "128 + N ended by signal N (SIGINT, SIGTERM).\n";
 }
 
 std::string defaultDataDir() {
@@ -69,7 +87,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             return true;
         };
         std::string_view text;
-        if (flag == "--headless") {
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+            return true;
+        } else if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--open-links") {
             options.openLinks = true;

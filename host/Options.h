@@ -19,11 +19,14 @@ struct Options {
     bool javaHostDesktop = true;
     bool openLinks = false;
     std::string resourceRoot;       // generated data (--data; default build/data)
+    bool help = false;              // --help / -h: print the usage, run nothing
 };
 
 // Parses argv; on bad input returns false with `error` saying what was wrong.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 const char* usageLine();
+// The usage line and what each flag does (--help).
+const char* usageText();
 // The default writable folder: $XDG_DATA_HOME/lagoonette, else ~/.local/share/lagoonette.
 std::string defaultDataDir();
 

@@ -11,5 +11,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lagoonette: %s\n%s\n", error.c_str(), host::usageLine());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n%s", host::usageLine(), host::usageText());
+        return 0;
+    }
     return host::runHost(options);
 }

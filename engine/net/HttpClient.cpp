@@ -16,7 +16,7 @@ long milliseconds(double seconds) { return static_cast<long>(std::clamp(seconds,
 
 void deliver(const HttpRequest& request, HttpResponse& response) {
     traceEvent("http").str("url", response.url).integer("status", response.status);
-    if (!response.succeeded)
+    if (!response.succeeded && !request.offline)
         logLine("http: %s failed: %s", response.url.c_str(), response.error.c_str());
     if (request.callback) request.callback(response);
 }
@@ -82,7 +82,11 @@ HttpClient::HttpClient() : owner_(TransferLoop::instance().newOwner()) {}
 
 void HttpClient::send(HttpRequest request) {
     std::string refusal;
-    if (!isWebAddress(request.url)) refusal = "not an http or https address";
+    if (request.offline) {
+        refusal = "offline";
+    } else if (!isWebAddress(request.url)) {
+        refusal = "not an http or https address";
+    }
     auto transfer = refusal.empty() ? std::make_unique<HttpTransfer>(request) : nullptr;
     if (transfer) {
         transfer->owner = owner_;

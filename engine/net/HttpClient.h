@@ -33,6 +33,9 @@ struct HttpRequest {
     double transferTimeoutSeconds = 10;
     size_t bodyLimit = 1024 * 1024;
     std::function<void(const HttpResponse&)> callback{};
+    // There is no server to ask (the caller has said so once): the request fails at the
+    // next step with status 0, traced like any answer but not logged as an error.
+    bool offline = false;
 };
 
 class HttpClient {

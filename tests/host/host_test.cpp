@@ -1,8 +1,10 @@
-// The host binary end to end: exit codes for bad input, and the same script and
-// seed giving the same trace byte for byte.
+// The host binary end to end: exit codes for bad input, help and a missing display,
+// the offline promotion, and the same script and seed giving the same trace byte for
+// byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -15,8 +17,8 @@ struct HostRun {
     std::string output;  // stdout + stderr
 };
 
-HostRun runHost(const std::string& arguments) {
-    std::string command = std::string(LAGOONETTE_HOST_BINARY) + " " + arguments + " 2>&1";
+HostRun runCommand(const std::string& line) {
+    std::string command = line + " 2>&1";
     HostRun run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -26,6 +28,8 @@ HostRun runHost(const std::string& arguments) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
 }
+
+HostRun runHost(const std::string& arguments) { return runCommand(std::string(LAGOONETTE_HOST_BINARY) + " " + arguments); }
 
 }  // namespace
 
@@ -84,4 +88,50 @@ TEST(HostCommandLine, SecondsEndTheRunAtThatSimulatedTime) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::string trace = dir.read("t.jsonl");
     EXPECT_NE(trace.find("{\"t\": 5, \"ev\": \"exit\", \"status\": 0}"), std::string::npos) << trace;
+}
+
+TEST(HostCommandLine, HelpPrintsTheUsageAndExitsZero) {
+    for (const char* flag : {"--help", "-h"}) {
+        HostRun run = runHost(flag);
+        EXPECT_EQ(run.status, 0) << flag;
+        EXPECT_EQ(run.output.rfind("usage: lagoonette", 0), 0u) << flag << "\n" << run.output;
+        EXPECT_NE(run.output.find("--headless"), std::string::npos) << flag;
+        EXPECT_NE(run.output.find("Exit status"), std::string::npos) << flag;
+    }
+}
+
+TEST(HostCommandLine, AWindowWithoutADisplaySaysSoInOneLineAndExitsOne) {
+    TempDir dir;
+    // No display at all: SDL falls back on a driver that shows nothing.
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(LAGOONETTE_HOST_BINARY) +
+                          " --seconds 1 --data-dir " + dir.file("d");
+    HostRun run = runCommand(command);
+    EXPECT_EQ(run.status, 1) << run.output;
+    // Ours, without what the system's sound and display libraries print on their own.
+    std::string ours;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("ALSA", 0) != 0 && line.find("XDG_RUNTIME_DIR") == std::string::npos) ours += line + "\n";
+    }
+    EXPECT_EQ(ours, "lagoonette: no display for a window; play without a window with --headless\n");
+}
+
+TEST(HostCommandLine, OfflineThePromotionSaysSoOnceAndItsRequestsFailAtOnce) {
+    TempDir dir;
+    HostRun run = runHost("--headless --seconds 1 --trace " + dir.file("t.jsonl") + " --data-dir " + dir.file("d"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    size_t said = run.output.find("promotion: offline");
+    ASSERT_NE(said, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("promotion: offline", said + 1), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("failed"), std::string::npos) << run.output;
+    std::string trace = dir.read("t.jsonl");
+    for (const char* path : {"/fernwick_extra/universal/back_exit.xml",
+                             "/fernwick_extra/universal/start_universal_landscape.txt"}) {
+        std::string line = std::string("\"ev\": \"http\", \"url\": \"") + path + "\", \"status\": 0}";
+        size_t at = trace.find(line);
+        ASSERT_NE(at, std::string::npos) << path << "\n" << trace;
+        // Requested when the splash enters (0.4 s); failed by the next step.
+        size_t start = trace.rfind("{\"t\": ", at);
+        EXPECT_LE(std::stod(trace.substr(start + 6)), 0.5) << path;
+    }
 }
