@@ -355,63 +355,38 @@ void shutDown(app::AppDelegate& game, Display& display, int status) {
     SDL_Quit();
 }
 
-}  // namespace
-
-int runHost(const Options& options) {
-    catchStopSignals();
-    Display display(options);
-    app::AppDelegate game;
-    bool quitRequested = false;
-
-    ScriptHost hooks;
-    hooks.shot = [&display](const std::string& path) { return display.shot(path); };
-    hooks.background = [&game] { game.applicationDidEnterBackground(); };
-    hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
-    hooks.quit = [&quitRequested] { quitRequested = true; };
-    int status = 0;
-    std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
-    if (status != 0) return status;
-    if (!setUpEngine(options)) return 2;
-    // The display: a window, or nothing (headless draws offscreen when asked).
+// The window, or nothing (headless draws offscreen when asked). False with the
+// reason on stderr.
+bool openDisplay(const Options& options, Display& display) {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "lagoonette: SDL does not start (%s)\n", SDL_GetError());
-        shutDown(game, display, 1);
-        return 1;
+        return false;
     }
     if (!options.headless && !display.open(true)) {
         std::fprintf(stderr, "lagoonette: %s; play without a window with --headless\n", display.failure().c_str());
-        shutDown(game, display, 1);
-        return 1;
+        return false;
     }
-    if (DesktopJavaHost* javaHost = connectPlatform(options, game))
-        display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
-    const bool windowed = !options.headless;
-    // Headless never opens a sound device; the silent back end still checks every sound.
-    engine::Audio::instance().open(options.headless);
-    if (!game.applicationDidFinishLaunching()) {
-        std::fprintf(stderr, "lagoonette: the game did not start\n");
-        shutDown(game, display, 1);
-        return 1;
-    }
+    return true;
+}
 
-    // The game loop: script, input, one fixed step, draw.
+// The game loop: a stop signal, the script's next command, the window's input, one
+// fixed step, the frame drawn. Returns the exit status.
+int playUntilTheEnd(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player,
+                    const bool& quitRequested) {
     auto& stage = engine::Stage::instance();
+    const bool windowed = !options.headless;
     FrameClock clock(windowed);
     const long long stepLimit = options.seconds ? engine::secondsToSteps(*options.seconds) : -1;
     int stepsBeforeScript = 0;
-    bool mouseDown = false;
-    while (!stage.hasEnded() && !quitRequested) {
-        if (int signal = stopSignal()) {
-            status = 128 + signal;
-            break;
-        }
+    bool mouseDown = false, windowClosed = false;
+    while (!stage.hasEnded() && !quitRequested && !windowClosed) {
+        if (int signal = stopSignal()) return 128 + signal;
         if (player && stepsBeforeScript == 0) {
             std::string error;
             int steps = player->advance(error);
             if (steps < 0) {
                 std::fprintf(stderr, "%s\n", error.c_str());
-                status = 2;
-                break;
+                return 2;
             }
             if (quitRequested) break;
             if (player->finished() && steps == 0 && !options.seconds) break;
@@ -420,8 +395,8 @@ int runHost(const Options& options) {
         if (stepLimit >= 0 && stage.stepCount() >= stepLimit) break;
         if (windowed) {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) handleWindowEvent(event, game, quitRequested, mouseDown);
-            if (quitRequested) break;
+            while (SDL_PollEvent(&event)) handleWindowEvent(event, game, windowClosed, mouseDown);
+            if (windowClosed) break;
         }
 
         clock.waitForStep(stage);
@@ -437,6 +412,41 @@ int runHost(const Options& options) {
             engine::ScreenCapture::fulfil(display.drawOffscreen());
         }
     }
+    return 0;
+}
+
+}  // namespace
+
+int runHost(const Options& options) {
+    catchStopSignals();
+    Display display(options);
+    app::AppDelegate game;
+    bool quitRequested = false;
+    ScriptHost hooks;
+    hooks.shot = [&display](const std::string& path) { return display.shot(path); };
+    hooks.background = [&game] { game.applicationDidEnterBackground(); };
+    hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
+    hooks.quit = [&quitRequested] { quitRequested = true; };
+    int status = 0;
+    std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
+    if (status != 0) return status;
+    if (!setUpEngine(options)) return 2;
+
+    if (!openDisplay(options, display)) {
+        shutDown(game, display, 1);
+        return 1;
+    }
+    if (DesktopJavaHost* javaHost = connectPlatform(options, game))
+        display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
+    // Headless never opens a sound device; the silent back end still checks every sound.
+    engine::Audio::instance().open(options.headless);
+    if (!game.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "lagoonette: the game did not start\n");
+        shutDown(game, display, 1);
+        return 1;
+    }
+
+    status = playUntilTheEnd(options, game, display, player.get(), quitRequested);
     shutDown(game, display, status);
     return status;
 }
