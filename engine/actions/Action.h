@@ -21,7 +21,6 @@ namespace engine {
 
 class Node;
 
-
 class Action : public Ref {
 public:
     // Called when the action starts running on `target` (again, for repeats).
@@ -30,8 +29,10 @@ public:
     virtual void step() = 0;
     virtual bool isDone() const = 0;
     virtual void stop() { target_ = nullptr; }
-    // A fresh copy that has not started (repeats run copies of nothing: they restart).
+    // The node it runs on: nullptr before it starts and once it is stopped. (Repeats
+    // restart their inner action; nothing is ever copied.)
     Node* target() const { return target_; }
+    // A number to find or stop it by (Node::stopActionByTag); -1: none.
     void setTag(int tag) { tag_ = tag; }
     int tag() const { return tag_; }
 
