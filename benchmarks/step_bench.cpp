@@ -38,7 +38,7 @@ void BM_StepEngine(benchmark::State& state) {
     stage.step();
     for (auto _ : state) stage.step();
     state.counters["simulated_s_per_wall_s"] =
-        benchmark::Counter(double(state.iterations()) / 30.0, benchmark::Counter::kIsRate);
+        benchmark::Counter(engine::stepsToSeconds(state.iterations()), benchmark::Counter::kIsRate);
     stage.reset();
 }
 
@@ -58,7 +58,7 @@ void BM_StepFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(movers.data());
     }
     state.counters["simulated_s_per_wall_s"] =
-        benchmark::Counter(double(state.iterations()) / 30.0, benchmark::Counter::kIsRate);
+        benchmark::Counter(engine::stepsToSeconds(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_StepFloor)->Unit(benchmark::kMicrosecond);

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "app/DataFolders.h"
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneRenovation.h"
+#include "app/DataFolders.h"
 #include "engine/scene/Sprite.h"
 #include "services/Animations.h"
 

@@ -1,4 +1,3 @@
-#include "app/DataFolders.h"
 #include "playthrough/SeenAndHeard.h"
 
 #include <jansson.h>
@@ -12,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/DataFolders.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/StepRate.h"
 #include "engine/content/FileLookup.h"
 #include "host/Script.h"
 #include "services/Music.h"
@@ -100,7 +101,7 @@ std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run) {
 
 namespace {
 
-int stepsOf(double seconds) { return int(std::lround(seconds * 30.0)); }
+int stepsOf(double seconds) { return engine::secondsToSteps(seconds); }
 
 // The steps a command takes before the next one runs (as the host's script player).
 int stepsTaken(const host::ScriptCommand& command) {
@@ -179,7 +180,7 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
         if (takes && !command.point.target.empty() && !dumpBefore.count(command.line)) {
             std::string file = "touch-" + std::to_string(play.touches.size()) + ".json";
             dumpBefore[command.line] = "dump " + file;
-            play.touches.push_back({steps / 30.0, lastName(command.point.target), file});
+            play.touches.push_back({engine::stepsToSeconds(steps), lastName(command.point.target), file});
         }
         if (command.kind == Kind::Shot) play.shots.push_back(command.text);
         steps += stepsTaken(command);

@@ -66,7 +66,7 @@ TEST(HostileSettings, AnySettingsPathLaunchesToTheMainMenu) {
         options.dataDir = data.path();
         Playthrough run = Playthrough::play(toMainMenu, options);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, 1 / 30.0);
+        EXPECT_NEAR(run.timeOf("replace", "scene", "MainMenu"), 6.4, engine::kStepSeconds);
         EXPECT_EQ(run.first("exit")->num("status"), 0);
     }
 }

@@ -3,6 +3,7 @@
 // every touch, the targets of home, refresh and next, and the level table's limits.
 #include <gtest/gtest.h>
 
+#include "app/DataFolders.h"
 #include "app/LevelTable.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/scene/Menu.h"
@@ -194,7 +195,7 @@ TEST_F(LevelUpTest, ABrokenSceneFileGetsPlainButtonsThatStillLeadOn) {
     lookup.setResourceRoot(broken.path());
     lookup.clearSearchFolders();
     lookup.addSearchFolder(LAGOONETTE_TEST_DATA);
-    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"})
+    for (const char* folder : app::searchFolders)
         lookup.addSearchFolder(std::string(LAGOONETTE_TEST_DATA) + "/" + folder);
     struct Case {
         const char* button;
