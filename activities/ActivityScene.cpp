@@ -120,7 +120,7 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
     }
     playbackGroundMusic("sounds/bg.mp3");
     addSoundButton(frame_.soundButtonAt, this);
-    explosionEffect = engine::ParticleSystem::create("particles/explosion.plist");
+    explosionEffect = engine::ParticleSystem::create(frame_.explosionFile);
     explosionEffect->setName("explosionEffect");
     sparkEffect = engine::ParticleSystem::create("particles/tinyExp.plist");
     sparkEffect->setName("sparkEffect");
@@ -160,13 +160,15 @@ void ActivityScene::onEnter() {
     auto adopt = [this](engine::Node* node, int z) {
         if (node && !node->parent()) addChild(node, z);
     };
-    if (frame_.spriteButtons) {
+    auto placeButtons = [&] {
+        if (!frame_.spriteButtons) return;
         backButton->setPosition(frame_.backAt);
         nextButton->setPosition(frame_.nextAt);
         nextButton->setScale(1.0f);
         adopt(backButton, 1);
         adopt(nextButton, 1);
-    }
+    };
+    if (!frame_.buttonsOverSet) placeButtons();
     requestInterstitial(this);
     explosionEffect->setPosition(480, 320);
     sparkEffect->setPosition(480, 320);
@@ -177,17 +179,20 @@ void ActivityScene::onEnter() {
 
     placeActivity();
     runTimelines();
+    if (frame_.buttonsOverSet) placeButtons();
 
-    pointingHand->setPosition(frame_.handAt);
-    Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
     pointingHand->setVisible(false);
-    adopt(pointingHand, frame_.handZ);
+    if (frame_.handUsed) {
+        pointingHand->setPosition(frame_.handAt);
+        Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
+        adopt(pointingHand, frame_.handZ);
+    }
 
     exitMenuLayer = makeExitMenu(this);
     if (exitMenuLayer) {
         exitMenuLayer->setName("exitMenuLayer");
         exitMenuLayer->setGlobalZOrder(10.0f);
-        addChild(exitMenuLayer, 30);
+        addChild(exitMenuLayer, frame_.exitMenuZ);
     }
 
     // Covers whatever lies above the 640-high design area (the banner squeeze).
@@ -260,7 +265,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (hits(backButton, point)) leaveBack();
     if (hits(nextButton, point)) leaveNext();
     camera.touched(point);
-    burstAt(sparkEffect, point);
+    if (!frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
     size_t count = armed_.size();
@@ -280,7 +285,9 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
         }
     }
     forgetDisarmedTools();
-    return touchBeganOnSet(point);
+    bool claimed = touchBeganOnSet(point);
+    if (claimed && frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
+    return claimed;
 }
 
 void ActivityScene::onTouchMoved(engine::Touch* touch) {
@@ -443,20 +450,21 @@ engine::Scene* ActivityScene::sceneOfLevel(unsigned level) const {
 }
 
 void ActivityScene::leaveBack() {
-    // Back stops the scene where it is (scripts and sounds) before the click.
+    // Back stops the scene where it is (scripts, and sounds unless the row keeps them)
+    // before the click.
     const app::LevelInfo* row = app::levelInfo(frame_.level);
-    if (row) leaveTo(row->back, true, true);
+    if (row) leaveTo(row->back, true, !frame_.backKeepsSounds, true);
 }
 
 void ActivityScene::leaveNext() {
     const app::LevelInfo* row = app::levelInfo(frame_.level);
-    if (row) leaveTo(row->next, false, frame_.clickOnNext);
+    if (row) leaveTo(row->next, false, false, frame_.clickOnNext);
 }
 
-void ActivityScene::leaveTo(unsigned level, bool stopEverything, bool click) {
+void ActivityScene::leaveTo(unsigned level, bool stopScripts, bool stopSounds, bool click) {
     bool known = level == 0 || app::levelHasScene(level);
     if (!known) {
-        bool& told = stopEverything ? toldMissingBack_ : toldMissingNext_;
+        bool& told = stopScripts ? toldMissingBack_ : toldMissingNext_;
         if (!told) {
             if (level == 0) {
                 engine::logLine("%s: the hub is not in the game yet", className());
@@ -468,10 +476,8 @@ void ActivityScene::leaveTo(unsigned level, bool stopEverything, bool click) {
         return;
     }
     disableSceneTouch();
-    if (stopEverything) {
-        stopAllActions();
-        stopAllEffect();
-    }
+    if (stopScripts) stopAllActions();
+    if (stopSounds) stopAllEffect();
     if (click) Music::playEffect(clickSound);
     // The new scene registers its own listeners when it is built, after this.
     engine::EventDispatcher::instance().removeAllEventListeners();

@@ -74,6 +74,14 @@ struct ActivityFrame {
     engine::Vec2 handAt{351, 334};        // where the pointing hand waits, hidden, at entry
     int handZ = 6;
     bool sparkFollowsFinger = false;      // the spark moves with every move of a finger
+    // What most levels leave as it is.
+    bool sparkOnlyWhenClaimed = false;    // the spark bursts after the level's own tests, for a
+                                          // touch it claims (else first, for every touch)
+    bool handUsed = true;                 // false: the hand is made but neither nudged nor added
+    int exitMenuZ = 30;
+    const char* explosionFile = "particles/explosion.plist";
+    bool backKeepsSounds = false;         // back lets the sounds that play go on
+    bool buttonsOverSet = false;          // back and next are added after the set (same z, drawn over it)
 };
 
 // One row of a level's timeline table: a timeline loaded from `file` and run on `node`
@@ -254,6 +262,9 @@ protected:
     // True when `node` and all its ancestors are visible (opacity does not count).
     static bool isShown(const engine::Node* node);
 
+    // Keeps a node made in the setup alive until the entry adds it.
+    void holdUntilEntry(engine::Node* node);
+
     // --- the camera of the levels that end with a photo (ActivityCamera.h) ----------------
     // Touches reach it right after back and next.
     ActivityCamera camera{*this};
@@ -280,9 +291,8 @@ private:
     };
 
     engine::Scene* sceneOfLevel(unsigned level) const;
-    void leaveTo(unsigned level, bool stopEverything, bool click);
+    void leaveTo(unsigned level, bool stopScripts, bool stopSounds, bool click);
     void stopOwnLoops();
-    void holdUntilEntry(engine::Node* node);
     void runTimelines();
     void forgetDisarmedTools();
 
