@@ -86,6 +86,8 @@ void ActivityCamera::takePoolPhoto() {
 }
 
 void ActivityCamera::takeSavedPhoto() {
+    // Still until the next arming: a camera that pulses invites taps that do nothing.
+    button_->stopAllActions();
     button_->setScale(1.0f);
     scene_.Music::playEffect("sounds/Camera.mp3");
     capture();
@@ -130,5 +132,9 @@ void ActivityCamera::restoreAfterFailedCapture() {
         scene_.soundMenu->setVisible(true);
         scene_.soundMenu->setEnabled(true);
     }
-    armed_ = true;
+    if (toPhotoScene_) {
+        armed_ = true;  // its pulse never stopped
+    } else {
+        arm();
+    }
 }

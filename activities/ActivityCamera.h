@@ -1,9 +1,10 @@
 // The cameras of the two activities that end with a photo instead of the popup. Pool
 // cleaning's camera pulses from the start, frames the picture, hides the buttons and
-// leads to the photo scene; dress-up's is armed by the scene after each item and saves
-// the picture through the Java side, the scene staying. One capture per arming: a
-// touch while a capture is under way does nothing; a failed capture gives the child
-// the way out back and the camera for another try.
+// leads to the photo scene; dress-up's is armed by the scene after each item, stands
+// still once tapped and saves the picture through the Java side, the scene staying.
+// One capture per arming: a touch while a capture is under way does nothing; a failed
+// capture gives the child the way out back and the camera for another try (dress-up's
+// pulses again).
 //
 // Owned by its activity; the sprites belong to the scene graph (the members only point
 // at them), the capture's completion holds a weak handle to the activity.
