@@ -73,10 +73,17 @@ bool parseExpect(const std::string& name, const std::string& text, std::vector<E
 
 // The field that names what happened, per trace kind.
 std::string valueOf(const TraceLine& line) {
-    for (const char* key : {"path", "name", "scene", "node", "text", "key", "url", "json"}) {
+    for (const char* key : {"path", "name", "scene", "node", "text", "key", "url", "json", "file"}) {
         if (line.has(key)) return line.str(key);
     }
     return "";
+}
+
+// An expected value ending in "*" stands for every value that begins with the rest
+// (a line the game draws at random: "dress-up/speaking/*").
+bool matches(const std::string& expected, const std::string& value) {
+    if (!expected.empty() && expected.back() == '*') return value.rfind(expected.substr(0, expected.size() - 1), 0) == 0;
+    return value == expected;
 }
 
 class Walkthrough : public testing::TestWithParam<std::string> {};
@@ -102,7 +109,7 @@ TEST_P(Walkthrough, PlaysToTheEndWithEveryEventInOrderAndOnTime) {
         const TraceLine* late = nullptr;
         for (size_t i = from; i < run.trace.size(); ++i) {
             const TraceLine& line = run.trace[i];
-            if (line.ev != e.kind || valueOf(line) != e.value) continue;
+            if (line.ev != e.kind || !matches(e.value, valueOf(line))) continue;
             if (std::abs(line.t - due) <= tolerance) {
                 found = i;
                 break;
