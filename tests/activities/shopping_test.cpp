@@ -49,7 +49,10 @@ protected:
     // shop goes on.
     void leave(const char* button, unsigned level, const char* scene, bool clicks) {
         seconds(1.0);
-        play("tap @" + std::string(button) + "\nwait 0.1\ntap @" + button + "\nwait 0.5\n");
+        // The second tap lands where the button was: by then the neighbour may be in.
+        engine::Rect box = node(button)->worldBoundingBox();
+        std::string tap = "tap " + at(box.origin + engine::Vec2(box.size.width / 2, box.size.height / 2)) + "\n";
+        play(tap + "wait 0.1\n" + tap + "wait 0.5\n");
         std::string notYet = "GamePlaySceneShoping: level " + std::to_string(level) + " is not in the game yet";
         if (app::levelHasScene(level)) {
             EXPECT_EQ(runningClass(), scene);
