@@ -436,8 +436,9 @@ TEST_F(DressUpTest, BackLeadsToShoppingAndNextToPoolCleaning) {
         ActivityTest::SetUp();
         start(DressUp::createScene());
         seconds(3.2);  // the first random line plays
-        tapNode(node(c.button));
-        tapNode(node(c.button));
+        engine::Vec2 button = centre(node(c.button));
+        tapAt(button);
+        tapAt(button);  // a second tap, in the fade or on the neighbour's stage
         seconds(1.0);
         EXPECT_EQ(count("stop-effects", "ev", "stop-effects"), 0u) << "the sounds play on";
         if (app::levelHasScene(c.level)) {
