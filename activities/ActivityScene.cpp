@@ -186,6 +186,10 @@ void ActivityScene::onEnter() {
         pointingHand->setPosition(frame_.handAt);
         Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
         adopt(pointingHand, frame_.handZ);
+    } else {
+        // Never added, it goes with the frame's other nodes held until now: nothing may
+        // point at it any more.
+        pointingHand = nullptr;
     }
 
     exitMenuLayer = makeExitMenu(this);
@@ -409,6 +413,7 @@ void ActivityScene::followWithEyes(engine::Vec2 point) {
 void ActivityScene::placeHand(engine::Vec2 point) {
     // The nudge moves from where it started, so it starts again at the new place
     // (else it would pull the hand back to the old one).
+    if (!pointingHand) return;
     pointingHand->stopAllActions();
     pointingHand->setPosition(point);
     Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);

@@ -78,6 +78,7 @@ struct ActivityFrame {
     bool sparkOnlyWhenClaimed = false;    // the spark bursts after the level's own tests, for a
                                           // touch it claims (else first, for every touch)
     bool handUsed = true;                 // false: the hand is made but neither nudged nor added
+                                          // (and gone once the scene has entered)
     int exitMenuZ = 30;
     const char* explosionFile = "particles/explosion.plist";
     bool backKeepsSounds = false;         // back lets the sounds that play go on
@@ -277,7 +278,7 @@ protected:
     engine::Node* exitMenuLayer = nullptr;
     engine::ParticleSystem* explosionEffect = nullptr;
     engine::ParticleSystem* sparkEffect = nullptr;
-    engine::Sprite* pointingHand = nullptr;
+    engine::Sprite* pointingHand = nullptr;  // nullptr from the entry on where the row leaves it out
 
 private:
     friend class ArmedTool;
