@@ -113,8 +113,6 @@ int stepsTaken(const host::ScriptCommand& command) {
     }
 }
 
-std::string lastName(const std::string& target) { return target.substr(target.rfind('/') + 1); }
-
 struct Box {
     double minX = std::numeric_limits<double>::max(), minY = minX;
     double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
@@ -148,18 +146,40 @@ void addShown(json_t* node, Box& box) {
     }
 }
 
-// The node of that name as a script target finds it: shown (with its ancestors) first,
-// else the first one.
-void findNamed(json_t* node, const std::string& name, bool ancestorsShown, json_t*& shownOne, json_t*& anyOne) {
+// The child of `node` called `name`, or nullptr.
+json_t* childNamed(json_t* node, const std::string& name) {
+    size_t index;
+    json_t* child;
+    json_array_foreach(json_object_get(node, "children"), index, child) {
+        const char* own = json_string_value(json_object_get(child, "name"));
+        if (own && name == own) return child;
+    }
+    return nullptr;
+}
+
+// The node a script target names ("tile1", or a path "girlBtns/btn0": its first name
+// anywhere, then child by child), as the script finds it: shown (with its ancestors)
+// first, else the first one.
+void findNamed(json_t* node, const std::string& target, bool ancestorsShown, json_t*& shownOne, json_t*& anyOne) {
+    size_t slash = target.find('/');
+    const std::string first = target.substr(0, slash);
     const char* own = json_string_value(json_object_get(node, "name"));
     bool visible = ancestorsShown && shown(node);
-    if (own && name == own) {
-        if (!anyOne) anyOne = node;
-        if (visible && !shownOne) shownOne = node;
+    if (own && first == own) {
+        json_t* end = node;
+        bool endShown = visible;
+        for (size_t from = slash; end && from != std::string::npos;) {
+            size_t next = target.find('/', from + 1);
+            end = childNamed(end, target.substr(from + 1, next == std::string::npos ? next : next - from - 1));
+            endShown = endShown && end && shown(end);
+            from = next;
+        }
+        if (end && !anyOne) anyOne = end;
+        if (end && endShown && !shownOne) shownOne = end;
     }
     size_t index;
     json_t* child;
-    json_array_foreach(json_object_get(node, "children"), index, child) findNamed(child, name, visible, shownOne, anyOne);
+    json_array_foreach(json_object_get(node, "children"), index, child) findNamed(child, target, visible, shownOne, anyOne);
 }
 
 }  // namespace
@@ -180,7 +200,7 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
         if (takes && !command.point.target.empty() && !dumpBefore.count(command.line)) {
             std::string file = "touch-" + std::to_string(play.touches.size()) + ".json";
             dumpBefore[command.line] = "dump " + file;
-            play.touches.push_back({engine::stepsToSeconds(steps), lastName(command.point.target), file});
+            play.touches.push_back({engine::stepsToSeconds(steps), command.point.target, file});
         }
         if (command.kind == Kind::Shot) play.shots.push_back(command.text);
         steps += stepsTaken(command);

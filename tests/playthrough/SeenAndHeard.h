@@ -51,7 +51,7 @@ std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run);
 struct DumpedPlay {
     struct Touch {
         double t = 0;      // seconds from the launch
-        std::string node;  // the last name of the target's path
+        std::string node;  // the target as the script names it (a name or a path)
         std::string dump;  // file in the run's folder
     };
     Playthrough run;
