@@ -50,7 +50,7 @@ void GamePlaySceneDressUp::buildActivity() {
             girl.worn[size_t(c)] =
                 dynamic_cast<engine::Sprite*>(rig ? rig->childByPath(categoryRows[size_t(c)].wornNode) : nullptr);
         }
-        girl.button = sceneRoot->childByName(girlButtonTools[g].node);
+        girl.button = sceneRoot->childByName(girlRows[g].button);
         for (int c = 0; c < categoryCount; ++c) {
             for (int n = 1; n <= itemCount; ++n) {
                 engine::Sprite* thumbnail = engine::Sprite::create(thumbnailPicture(Category(c), n));

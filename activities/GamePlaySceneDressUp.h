@@ -66,6 +66,7 @@ public:
         const char* lips;           // timeline label: `lipsAnimation` once, `lipsAfter` s after entry
         const char* lipsAnimation;
         float lipsAfter;
+        const char* button;         // her girl button, a child of the file's root
         const char* categoryRow;    // her row of category buttons in "dressUp1.csb"
         const char* row;            // timeline label of her row
         const char* rowMovesIn;     // she is chosen
@@ -76,10 +77,10 @@ public:
         engine::Vec2 awayAt;        // below the screen while the other girl is chosen
     };
     static constexpr std::array<GirlRow, girlCount> girlRows{{
-        {"girl4", "girl4EyesTimeline", "eyeBlinkAni", 4.0f, "girl4LipsTimeline", "lipsAni", 3.0f, "girlBtns",
+        {"girl4", "girl4EyesTimeline", "eyeBlinkAni", 4.0f, "girl4LipsTimeline", "lipsAni", 3.0f, "btn0", "girlBtns",
          "girlBtnsTimeline", "girBtnMovesIn", "girlBtnMovesOut", "girlsBtnAnimation", "girlsBtnAnimation",
          {510.79f, 30}, {510.79f, -630}},
-        {"girl5", "girl5EyesTimeline", "eyeBlinkAni1", 2.5f, "girl5LipsTimeline", "lipsAni1", 2.5f, "girlBtns1",
+        {"girl5", "girl5EyesTimeline", "eyeBlinkAni1", 2.5f, "girl5LipsTimeline", "lipsAni1", 2.5f, "btn1", "girlBtns1",
          "girlBtns1Timeline", "girlBtnMovesIn1", "girlBtnMovesOut1", "girlBtnAnimation1", "girlsBtnAnimation1",
          {500, 50}, {500, -550}},
     }};
@@ -95,11 +96,12 @@ public:
     static constexpr int rowRestFrame = 90;
 
     // --- the tools ---------------------------------------------------------------------
-    // The girl buttons are children of the file's root, the category buttons children
-    // of each row, with the same names "btn0".."btn3": each is found at its own level.
+    // The girl buttons are children of the file's root ("root"), the category buttons
+    // children of each row, with the same names "btn0".."btn3": each is named by its
+    // path, found at its own level.
     static constexpr std::array<Tool, girlCount> girlButtonTools{{
-        {.node = "btn0", .grip = Grip::Tap},
-        {.node = "btn1", .grip = Grip::Tap},
+        {.node = "root/btn0", .grip = Grip::Tap},
+        {.node = "root/btn1", .grip = Grip::Tap},
     }};
     // The category click comes after the grid has hushed every sound, so it is heard.
     static constexpr std::array<std::array<Tool, 4>, girlCount> categoryTools{{

@@ -56,8 +56,10 @@ TEST(DressUpPlaythrough, BothGirlsDressedAndOnePhotoSavedThatShowsThem) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_GE(sent[0]->t, captures[0]->t);
     EXPECT_EQ(run.all("effect", "path", "sounds/Camera.mp3").size(), 1u);
-    // The scene stays.
-    EXPECT_EQ(run.all("replace").back()->str("scene"), "GamePlaySceneDressUp");
+    // The scene stays until the child goes back to the shopping.
+    double back = run.timeOf("replace", "scene", "GamePlaySceneShoping");
+    EXPECT_GT(back, sent[0]->t + 2.0);
+    EXPECT_LT(run.timeOf("replace", "scene", "GamePlaySceneDressUp"), captures[0]->t);
     EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     // The desktop Java side saved it into pictures/; it shows the stage of the frame
@@ -98,7 +100,6 @@ TEST(DressUpPlaythrough, APhotoThatCannotBeWrittenIsNotHandedOverAndTheCameraTri
     EXPECT_TRUE(run.all("to-java", "json", kSavePhoto).empty());
     EXPECT_EQ(run.all("effect", "path", "sounds/Camera.mp3").size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(data->file("pictures")));
-    EXPECT_EQ(run.all("replace").back()->str("scene"), "GamePlaySceneDressUp");
 }
 
 }  // namespace
