@@ -12,6 +12,7 @@
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneDressUp.h"
 #include "app/LevelTable.h"
+#include "engine/base/StepRate.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -143,7 +144,7 @@ protected:
     static bool isRandomLineTime(double t) {
         double sinceFirst = t - 3.0;
         double offBeat = sinceFirst - 13.0 * std::round(sinceFirst / 13.0);
-        return sinceFirst > -0.05 && std::abs(offBeat) < 1.5 / 30;
+        return sinceFirst > -0.05 && std::abs(offBeat) < 1.5 * engine::kStepSeconds;
     }
 };
 
@@ -175,7 +176,7 @@ TEST_F(DressUpTest, TheRandomSpeechComesAtThreeSecondsThenEveryThirteen) {
     std::vector<std::pair<double, std::string>> said = randomLines();
     ASSERT_EQ(said.size(), 4u);
     for (size_t i = 0; i < said.size(); ++i) {
-        EXPECT_NEAR(said[i].first, 3.0 + 13.0 * double(i), 1.5 / 30) << i;
+        EXPECT_NEAR(said[i].first, 3.0 + 13.0 * double(i), 1.5 * engine::kStepSeconds) << i;
         const std::string& number = said[i].second;
         EXPECT_TRUE(number == "0" || number == "1" || number == "2" || number == "3") << number;
     }
