@@ -133,7 +133,7 @@ struct Box {
 
 bool shown(json_t* node) { return json_is_true(json_object_get(node, "visible")); }
 
-// The node's own box (its touch zone) and every shown picture under it.
+// Every shown picture under the node.
 void addShown(json_t* node, Box& box) {
     size_t index;
     json_t* child;
@@ -146,40 +146,61 @@ void addShown(json_t* node, Box& box) {
     }
 }
 
-// The child of `node` called `name`, or nullptr.
-json_t* childNamed(json_t* node, const std::string& name) {
-    size_t index;
-    json_t* child;
-    json_array_foreach(json_object_get(node, "children"), index, child) {
-        const char* own = json_string_value(json_object_get(child, "name"));
-        if (own && name == own) return child;
-    }
-    return nullptr;
-}
+// The node a script target names (a name, or a path A/B/C of names from any node) as
+// the host finds it: the front-most shown one (highest global z, then drawn last),
+// else the first one.
+struct TargetSearch {
+    std::vector<std::string> path;
+    json_t* front = nullptr;
+    json_t* first = nullptr;
+    double frontZ = 0;
+    std::vector<std::string> ancestors;
 
-// The node a script target names ("tile1", or a path "girlBtns/btn0": its first name
-// anywhere, then child by child), as the script finds it: shown (with its ancestors)
-// first, else the first one.
-void findNamed(json_t* node, const std::string& target, bool ancestorsShown, json_t*& shownOne, json_t*& anyOne) {
-    size_t slash = target.find('/');
-    const std::string first = target.substr(0, slash);
-    const char* own = json_string_value(json_object_get(node, "name"));
-    bool visible = ancestorsShown && shown(node);
-    if (own && first == own) {
-        json_t* end = node;
-        bool endShown = visible;
-        for (size_t from = slash; end && from != std::string::npos;) {
-            size_t next = target.find('/', from + 1);
-            end = childNamed(end, target.substr(from + 1, next == std::string::npos ? next : next - from - 1));
-            endShown = endShown && end && shown(end);
-            from = next;
-        }
-        if (end && !anyOne) anyOne = end;
-        if (end && endShown && !shownOne) shownOne = end;
+    explicit TargetSearch(const std::string& target) {
+        std::istringstream parts(target);
+        for (std::string part; std::getline(parts, part, '/');) path.push_back(part);
     }
-    size_t index;
-    json_t* child;
-    json_array_foreach(json_object_get(node, "children"), index, child) findNamed(child, target, visible, shownOne, anyOne);
+    bool matches(const std::string& name) const {
+        if (path.empty() || name != path.back() || ancestors.size() + 1 < path.size()) return false;
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            if (ancestors[ancestors.size() - (path.size() - 1) + i] != path[i]) return false;
+        }
+        return true;
+    }
+    // Children come in drawing order (by z, then as added); those below zero are drawn
+    // before their parent.
+    void visit(json_t* node, bool ancestorsShown) {
+        const char* own = json_string_value(json_object_get(node, "name"));
+        std::string name = own ? own : "";
+        bool visible = ancestorsShown && shown(node);
+        json_t* children = json_object_get(node, "children");
+        auto visitChildren = [&](bool belowZero) {
+            size_t index;
+            json_t* child;
+            ancestors.push_back(name);
+            json_array_foreach(children, index, child) {
+                if ((json_integer_value(json_object_get(child, "z")) < 0) == belowZero) visit(child, visible);
+            }
+            ancestors.pop_back();
+        };
+        visitChildren(true);
+        if (matches(name)) {
+            if (!first) first = node;
+            double z = json_number_value(json_object_get(node, "globalZ"));
+            if (visible && (!front || z >= frontZ)) front = node, frontZ = z;
+        }
+        visitChildren(false);
+    }
+};
+
+// A touch's target and an arm's node name the same tool when one path ends the other.
+bool sameTool(const std::string& a, const std::string& b) {
+    auto ends = [](const std::string& longer, const std::string& shorter) {
+        return longer == shorter || (longer.size() > shorter.size() &&
+                                     longer.compare(longer.size() - shorter.size(), shorter.size(), shorter) == 0 &&
+                                     longer[longer.size() - shorter.size() - 1] == '/');
+    };
+    return ends(a, b) || ends(b, a);
 }
 
 }  // namespace
@@ -219,47 +240,52 @@ DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& 
 std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::string& scene) {
     std::vector<std::string> faults;
     const Playthrough& run = play.run;
+    const TraceLine* ownScene = scene.empty() ? nullptr : run.first("replace", "scene", scene);
     for (const TraceLine& arm : run.trace) {
         if (arm.ev != "arm") continue;
         std::string node = arm.str("node");
-        // The scene the tool is armed in, and when that scene is left.
-        std::string armedIn;
-        double left = std::numeric_limits<double>::max();
+        // The scene the tool is armed in, and how long this arming holds: until the
+        // scene is left or the tool is armed again.
+        const TraceLine* armedIn = nullptr;
+        double until = std::numeric_limits<double>::max();
         for (const TraceLine& line : run.trace) {
-            if (line.ev != "replace") continue;
-            if (line.t <= arm.t) armedIn = line.str("scene");
-            else if (left > line.t) left = line.t;
+            if (line.ev == "replace" && line.t <= arm.t) armedIn = &line;
+            bool ends = line.ev == "replace" || (line.ev == "arm" && line.str("node") == node);
+            if (ends && line.t > arm.t + sameStep) until = std::min(until, line.t);
         }
-        if (!scene.empty() && armedIn != scene) continue;
+        // Only the walkthrough's own scene counts, not the one after it (a replay of
+        // the same level included).
+        if (!scene.empty() && armedIn != ownScene) continue;
+        // The first touch that takes the tool. One the child leaves alone (a dress the
+        // walkthrough does not choose) is not looked at: nothing says how long it stays
+        // armed.
         const DumpedPlay::Touch* taken = nullptr;
         for (const DumpedPlay::Touch& touch : play.touches) {
-            if (touch.node == node && touch.t >= arm.t - sameStep && touch.t < left) {
+            if (touch.t >= arm.t - sameStep && touch.t < until && sameTool(touch.target, node)) {
                 taken = &touch;
                 break;
             }
         }
-        if (!taken) {
-            if (left == std::numeric_limits<double>::max())
-                faults.push_back(node + ", armed at " + seconds(arm.t) + ", is never taken by name (@" + node + ")");
-            continue;
-        }
+        if (!taken) continue;
         json_error_t error;
         std::shared_ptr<json_t> dump(json_load_file(run.path(taken->dump).c_str(), 0, &error), json_decref);
-        json_t *shownOne = nullptr, *anyOne = nullptr;
-        if (dump) findNamed(json_object_get(dump.get(), "root"), node, true, shownOne, anyOne);
-        json_t* found = shownOne ? shownOne : anyOne;
+        TargetSearch search(taken->target.size() > node.size() ? taken->target : node);
+        if (dump) search.visit(json_object_get(dump.get(), "root"), true);
+        json_t* found = search.front ? search.front : search.first;
         if (!found) {
             faults.push_back(node + " is not in the scene when it is taken at " + seconds(taken->t));
             continue;
         }
+        // Where the child takes the tool: its box; for a node without a size (a
+        // group, a rig), what is shown of it.
         Box box;
         box.add(found);
-        if (shown(found)) addShown(found, box);
+        if (box.empty() && shown(found)) addShown(found, box);
         if (box.empty() || box.onScreen()) continue;
         char reach[128];
         std::snprintf(reach, sizeof reach, "[%.0f, %.0f] to [%.0f, %.0f]", box.minX, box.minY, box.maxX, box.maxY);
-        faults.push_back(node + ", armed at " + seconds(arm.t) + ", is taken at " + seconds(taken->t) +
-                         " reaching " + reach + ", past the 960 x 640 screen");
+        faults.push_back(node + ", armed at " + seconds(arm.t) + ", is taken at " + seconds(taken->t) + " reaching " +
+                         reach + ", past the 960 x 640 screen");
     }
     return faults;
 }

@@ -50,9 +50,9 @@ std::vector<std::string> effectsStoppedAtOnce(const Playthrough& run);
 // child takes it: once it has arrived, whatever slid it in after it was armed.
 struct DumpedPlay {
     struct Touch {
-        double t = 0;      // seconds from the launch
-        std::string node;  // the target as the script names it (a name or a path)
-        std::string dump;  // file in the run's folder
+        double t = 0;        // seconds from the launch
+        std::string target;  // as the script names it: a node's name or a path A/B/C
+        std::string dump;    // file in the run's folder
     };
     Playthrough run;
     std::vector<Touch> touches;
@@ -60,11 +60,12 @@ struct DumpedPlay {
 };
 DumpedPlay playWithDumps(const std::string& script, const Playthrough::Options& options = {});
 
-// For every `arm` while `scene` runs (the class name of its `replace`; "" for every
-// scene), the tool's box and what is shown of it must lie inside the 960 x 640 design
-// area at the first touch that takes it, unless the scene is left first: "hammer,
-// armed at 19.300 s, is taken at 20.000 s reaching [778, 252] to [1042, 373], past the
-// 960 x 640 screen". A tool armed and never taken by name is a fault too.
+// For every `arm` while `scene` runs (the first scene of that class name; "" for every
+// scene), the tool's box (its touch zone; for a node without a size, its shown
+// pictures) must lie inside the 960 x 640 design area at the first touch that takes
+// it before it is armed again or its scene is left: "hammer, armed at 19.300 s, is
+// taken at 20.000 s reaching [778, 252] to [1042, 373], past the 960 x 640 screen".
+// A tool the walkthrough never takes by name is not looked at.
 std::vector<std::string> armedToolsOffScreen(const DumpedPlay& play, const std::string& scene = "");
 
 // Every picture the script shoots is written, a PNG of the 960 x 640 window: "hub.png

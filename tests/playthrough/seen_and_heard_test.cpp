@@ -90,7 +90,7 @@ TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     play.shots.push_back("elsewhere.png");  // as if the script had shot it
     EXPECT_EQ(unwrittenShots(play), std::vector<std::string>{"elsewhere.png was not written"});
     double tile = play.touches[2].t, glue = play.touches[3].t;
-    EXPECT_EQ(play.touches[3].node, "gillow");
+    EXPECT_EQ(play.touches[3].target, "gillow");
     auto arm = [](double t, const std::string& node) {
         TraceLine line;
         line.t = t;
@@ -106,19 +106,17 @@ TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     play.run.trace.push_back(arm(tile - 0.5, "tile3"));
     EXPECT_TRUE(armedToolsOffScreen(play).empty());
     play.run.trace.push_back(arm(glue - 0.1, "gillow"));
-    play.run.trace.push_back(arm(glue, "hammer"));
     std::vector<std::string> faults = armedToolsOffScreen(play);
-    ASSERT_EQ(faults.size(), 2u);
+    ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("gillow, armed at"), std::string::npos) << faults[0];
     EXPECT_NE(faults[0].find("[1135, 220] to [1245, 380]"), std::string::npos) << faults[0];
-    EXPECT_NE(faults[1].find("hammer, armed at"), std::string::npos) << faults[1];
-    EXPECT_NE(faults[1].find("never taken"), std::string::npos) << faults[1];
     // Only the tools of the scene asked for count.
     EXPECT_TRUE(armedToolsOffScreen(play, "GamePlaySceneMakeUp").empty());
-    EXPECT_EQ(armedToolsOffScreen(play, "GamePlaySceneRenovation").size(), 2u);
-    // A tool the scene leaves behind is not a fault.
-    TraceLine left = arm(glue + 0.2, "");
-    left.ev = "replace";
-    play.run.trace.push_back(left);
+    EXPECT_EQ(armedToolsOffScreen(play, "GamePlaySceneRenovation").size(), 1u);
+    // Armed again before it is taken: the earlier arming is not this touch's.
+    play.run.trace.push_back(arm(glue - 0.05, "gillow"));
     EXPECT_EQ(armedToolsOffScreen(play).size(), 1u);
+    // Taken by a path that ends in its name, it is the same tool.
+    play.touches[3].target = "root/gillow";
+    EXPECT_EQ(armedToolsOffScreen(play).size(), 1u) << "the renovation root is named root";
 }
