@@ -27,23 +27,6 @@ namespace {
 constexpr const char* lensPath = "centerBone/headBone/lensBone/lenz";
 constexpr float eyeAmplitude = 3.0f;
 
-// The ads work brings loadAd::loadInterAd and exitMenu::createExitMenu; until then the
-// frame asks for what is there. (Templates, so that a call that does not exist yet is
-// simply not made.)
-template <class Ad>
-void requestInterstitial(Ad* scene) {
-    if constexpr (requires(Ad* ad) { ad->loadInterAd(ad, nullptr); }) scene->loadInterAd(scene, nullptr);
-}
-
-template <class Menu = exitMenu>
-engine::Node* makeExitMenu(engine::Node* layer) {
-    if constexpr (requires { Menu::createExitMenu(nullptr, layer); }) {
-        return Menu::createExitMenu(nullptr, layer);
-    } else {
-        return Menu::create();
-    }
-}
-
 }  // namespace
 
 ActivityScene::ActivityScene(const ActivityFrame& frame) : frame_(frame) {}
@@ -169,7 +152,6 @@ void ActivityScene::onEnter() {
         adopt(nextButton, 1);
     };
     if (!frame_.buttonsOverSet) placeButtons();
-    requestInterstitial(this);
     explosionEffect->setPosition(480, 320);
     sparkEffect->setPosition(480, 320);
     adopt(explosionEffect, 5);
@@ -192,7 +174,7 @@ void ActivityScene::onEnter() {
         pointingHand = nullptr;
     }
 
-    exitMenuLayer = makeExitMenu(this);
+    exitMenuLayer = exitMenu::create();
     if (exitMenuLayer) {
         exitMenuLayer->setName("exitMenuLayer");
         exitMenuLayer->setGlobalZOrder(10.0f);
@@ -467,19 +449,6 @@ void ActivityScene::leaveNext() {
 }
 
 void ActivityScene::leaveTo(unsigned level, bool stopScripts, bool stopSounds, bool click) {
-    bool known = level == 0 || app::levelHasScene(level);
-    if (!known) {
-        bool& told = stopScripts ? toldMissingBack_ : toldMissingNext_;
-        if (!told) {
-            if (level == 0) {
-                engine::logLine("%s: the hub is not in the game yet", className());
-            } else {
-                engine::logLine("%s: level %u is not in the game yet", className(), level);
-            }
-        }
-        told = true;
-        return;
-    }
     disableSceneTouch();
     if (stopScripts) stopAllActions();
     if (stopSounds) stopAllEffect();

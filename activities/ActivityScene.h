@@ -195,8 +195,8 @@ public:
     // A tool's loop: started unless a tool loop already plays (stopAllEffect ends it).
     void startToolSound(std::string_view path);
 
-    // Leaving: to the previous or the next activity of the chain. A neighbour whose
-    // scene is not in the game yet is not armed: one log line, nothing else.
+    // Leaving: to the previous or the next activity of the chain (the level table's
+    // back and next of this level).
     void leaveBack();
     void leaveNext();
     // The end of the level: the popup of the row (created now, shown after its delay),
@@ -307,5 +307,4 @@ private:
     bool toolSoundLooping_ = false;  // a tool loop plays: no other tool starts one
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
-    bool toldMissingBack_ = false, toldMissingNext_ = false;
 };

@@ -3,9 +3,6 @@
 // a scene class. Every scene class of the game has a static scene factory
 // `static engine::Scene* createScene()` that builds a new scene holding a newly built
 // layer of that class; navigation always builds a fresh scene.
-//
-// A level whose activity scene is not in the game yet has no factory here: it cannot
-// be started (the hub leaves its button unarmed).
 #pragma once
 
 #include <array>
@@ -41,9 +38,7 @@ inline constexpr std::array<LevelInfo, 7> levelTable{{
 
 // The row of `level`, or nullptr outside 1..7.
 const LevelInfo* levelInfo(unsigned level);
-// True when `level` is 1..7 and its activity scene is in the game.
-bool levelHasScene(unsigned level);
-// A fresh scene of `level` (not yet running); nullptr when levelHasScene is false.
+// A fresh scene of `level` (not yet running); nullptr outside 1..7.
 engine::Scene* createLevelScene(unsigned level);
 
 }  // namespace app

@@ -141,12 +141,6 @@ void GamePlaySceneSelection::armButtons() {
         auto* button = dynamic_cast<ButtonWidget*>(background ? background->childByName(name) : nullptr);
         logLine("btn is working");
         if (!button) continue;
-        // A level without its activity scene keeps its button unarmed: choosing it
-        // would remove every listener and then have nowhere to go.
-        if (!app::levelHasScene(unsigned(i + 1))) {
-            logLine("%s stays unarmed: level %d is not in the game yet", name.c_str(), i + 1);
-            continue;
-        }
         WeakHandle<GamePlaySceneSelection> self(this);
         button->addTouchEventListener([self, i](ButtonWidget* sender, ButtonWidget::TouchEvent event) {
             if (GamePlaySceneSelection* hub = self.get()) hub->buttonTouched(i, sender, event);

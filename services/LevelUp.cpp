@@ -129,13 +129,13 @@ bool LevelUp::touchBegan(engine::Touch* touch) {
         runScene(GamePlaySceneSelection::createScene());
     } else if (hits(refreshNode) || hits(nextNode)) {
         unsigned level = unsigned(levelNumber) + (hits(refreshNode) ? 0u : 1u);
-        // The target is checked before the listeners go, so a level that is not in the
-        // game yet leaves the popup working instead of a scene nobody can touch.
-        if (app::levelHasScene(level)) {
+        // The target is checked before the listeners go, so a popup made with a number
+        // outside the table keeps working instead of leaving a scene nobody can touch.
+        if (app::levelInfo(level)) {
             dispatcher.removeAllEventListeners();
             runSceneNumber(level);
         } else {
-            engine::logLine("levelUp: level %u is not in the game yet", level);
+            engine::logLine("levelUp: there is no level %u", level);
         }
     }
     return false;

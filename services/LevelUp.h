@@ -38,8 +38,7 @@ public:
     void showLevel();
 
     // The level table: builds a fresh scene of level 1..7 and fades to it; any other
-    // number (or a level whose activity is not in the game yet) leaves the running
-    // scene in place. True when a scene change started.
+    // number leaves the running scene in place. True when a scene change started.
     static bool runSceneNumber(unsigned level);
 
     bool isArmed() const { return popupArmed; }

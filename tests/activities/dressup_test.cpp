@@ -11,7 +11,6 @@
 
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneDressUp.h"
-#include "app/LevelTable.h"
 #include "engine/base/StepRate.h"
 #include "engine/scene/Sprite.h"
 
@@ -424,13 +423,12 @@ TEST_F(DressUpTest, ChoosingAGirlDisarmsTheCameraUntilTheNextItem) {
     EXPECT_EQ(camera->scale(), 1.0f);
 }
 
-// Back and next lead along the chain; a neighbour not in the game yet is logged once.
+// Back and next lead along the chain.
 TEST_F(DressUpTest, BackLeadsToShoppingAndNextToPoolCleaning) {
     struct Case {
         const char* button;
-        unsigned level;
         const char* scene;
-    } cases[] = {{"backButton", 5, "GamePlaySceneShoping"}, {"nextButton", 7, "GamePlaySceneCleaning"}};
+    } cases[] = {{"backButton", "GamePlaySceneShoping"}, {"nextButton", "GamePlaySceneCleaning"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ActivityTest::TearDown();
@@ -442,15 +440,7 @@ TEST_F(DressUpTest, BackLeadsToShoppingAndNextToPoolCleaning) {
         tapAt(button);  // a second tap, in the fade or on the neighbour's stage
         seconds(1.0);
         EXPECT_EQ(count("stop-effects", "ev", "stop-effects"), 0u) << "the sounds play on";
-        if (app::levelHasScene(c.level)) {
-            EXPECT_EQ(runningClass(), c.scene);
-        } else {
-            EXPECT_EQ(runningClass(), "GamePlaySceneDressUp");
-            EXPECT_EQ(count("log", "text", "GamePlaySceneDressUp: level " + std::to_string(c.level) +
-                                               " is not in the game yet"),
-                      1u);
-            EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
-        }
+        EXPECT_EQ(runningClass(), c.scene);
     }
 }
 

@@ -278,19 +278,9 @@ TEST_F(EatingTest, BackAndNextLeadToTheSpaAndToShopping) {
         size_t clicks = count("effect", "path", click);
         std::string tap = std::string("tap @") + c.button + "\nwait 0.5\n";
         play(tap);
-        std::string target(app::levelInfo(c.level)->sceneClass);
-        if (app::levelHasScene(c.level)) {
-            EXPECT_EQ(runningClass(), target);
-        } else {
-            // Not in the game yet: the button stays, says so once, and the level plays on.
-            play(tap);
-            EXPECT_EQ(runningClass(), "GamePlaySceneEating");
-            std::string told = "GamePlaySceneEating: level " + std::to_string(c.level) + " is not in the game yet";
-            EXPECT_EQ(count("log", "text", told), 1u);
-        }
+        EXPECT_EQ(runningClass(), std::string(app::levelInfo(c.level)->sceneClass));
         // Back clicks on its way; next never does.
-        size_t expected = c.level == 3 && app::levelHasScene(3) ? clicks + 1 : clicks;
-        EXPECT_EQ(count("effect", "path", click), expected);
+        EXPECT_EQ(count("effect", "path", click), c.level == 3 ? clicks + 1 : clicks);
     }
 }
 

@@ -40,10 +40,6 @@ void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.l
 
 class FrameTest : public ActivityTest, public testing::WithParamInterface<LevelRow> {
 protected:
-    void SetUp() override {
-        ActivityTest::SetUp();
-        if (!app::levelHasScene(GetParam().level)) GTEST_SKIP() << "level " << GetParam().level << " is not in the game";
-    }
     ActivityScene* enterLevel() {
         engine::Scene* scene = start(app::createLevelScene(GetParam().level));
         seconds(1.0);
@@ -54,13 +50,6 @@ protected:
         return node(sprite) ? std::string("@") + sprite : std::string("@") + fileNode;
     }
     std::string ownClass() const { return std::string(app::levelInfo(GetParam().level)->sceneClass); }
-    // Back leads to the level before (level 1's to the hub), which may not be in the game yet.
-    bool backIsInTheGame() const { return GetParam().level == 1 || app::levelHasScene(GetParam().level - 1); }
-    // A button whose level is not in the game yet is not armed: the level stays, its gate open.
-    void expectStayed() {
-        EXPECT_TRUE(Animations::isSceneTouchEnable());
-        EXPECT_EQ(runningClass(), ownClass());
-    }
     // The touch gate's writes ("touchState"), in order.
     std::vector<std::string> gateWrites() const {
         std::vector<std::string> values = field("setting", "value"), keys = field("setting", "key");
@@ -82,7 +71,6 @@ TEST_P(FrameTest, BackLeadsToTheLevelBeforeWithTheGateClosed) {
     enterLevel();
     size_t writes = gateWrites().size();
     play("tap " + button("backButton", "back_btn") + "\nwait 1\n");
-    if (!backIsInTheGame()) return expectStayed();
     EXPECT_EQ(runningClass(), GetParam().back);
     expectGateClosedFirst(writes);
 }
@@ -92,7 +80,6 @@ TEST_P(FrameTest, NextLeadsToTheLevelAfterWithTheGateClosed) {
     unsigned next = GetParam().nextLevel;
     size_t writes = gateWrites().size();
     play("tap " + button("nextButton", "next_btn") + "\nwait 1\n");
-    if (!app::levelHasScene(next)) return expectStayed();
     EXPECT_EQ(runningClass(), std::string(app::levelInfo(next)->sceneClass));
     expectGateClosedFirst(writes);
     if (next == GetParam().level) {
@@ -128,7 +115,6 @@ TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
     enterLevel();
     play("down 40 40 f1\nwait 0.5\n"
          "tap " + button("backButton", "back_btn") + "\nwait 1\n");
-    if (!backIsInTheGame()) return expectStayed();
     EXPECT_EQ(runningClass(), GetParam().back);
 }
 

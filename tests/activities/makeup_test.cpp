@@ -4,7 +4,6 @@
 
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneMakeUp.h"
-#include "app/LevelTable.h"
 #include "services/Animations.h"
 
 namespace {
@@ -124,12 +123,10 @@ TEST_F(MakeUpTest, ATouchWithTheGateClosedDoesNothing) {
     EXPECT_FALSE(node("roll1")->isVisible());
 }
 
-TEST_F(MakeUpTest, NextTowardALevelNotInTheGameIsNotArmedAndSaysSoOnce) {
-    if (app::levelHasScene(3)) GTEST_SKIP() << "the spa is in the game";
+TEST_F(MakeUpTest, NextLeadsToTheSpaHoweverOftenItIsTouched) {
     play("tap @nextButton\ntap @nextButton\nwait 1\n");
-    EXPECT_EQ(runningClass(), "GamePlaySceneMakeUp");
-    EXPECT_TRUE(Animations::isSceneTouchEnable());
-    EXPECT_EQ(count("log", "text", "GamePlaySceneMakeUp: level 3 is not in the game yet"), 1u);
+    EXPECT_EQ(runningClass(), "GamePlaySceneSpaw");
+    EXPECT_EQ(count("replace", "scene", "GamePlaySceneSpaw"), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneShoping.h"
-#include "app/LevelTable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -44,27 +43,16 @@ protected:
     size_t pickUps() const { return count("effect", "path", Shop::clickSound); }
     size_t stops() const { return field("stop-effects", "t").size(); }
 
-    // Back leads to the fruit shake (with the click), next to dress-up (without); while
-    // that level is not in the game, one log line however often it is touched, and the
-    // shop goes on.
-    void leave(const char* button, unsigned level, const char* scene, bool clicks) {
+    // Back leads to the fruit shake (with the click), next to dress-up (without), however
+    // often the button is touched.
+    void leave(const char* button, const char* scene, bool clicks) {
         seconds(1.0);
-        // The second tap lands where the button was: by then the neighbour may be in.
+        // The second tap lands where the button was: by then the neighbour is in.
         engine::Rect box = node(button)->worldBoundingBox();
         std::string tap = "tap " + at(box.origin + engine::Vec2(box.size.width / 2, box.size.height / 2)) + "\n";
         play(tap + "wait 0.1\n" + tap + "wait 0.5\n");
-        std::string notYet = "GamePlaySceneShoping: level " + std::to_string(level) + " is not in the game yet";
-        if (app::levelHasScene(level)) {
-            EXPECT_EQ(runningClass(), scene);
-            EXPECT_EQ(count("log", "text", notYet), 0u);
-            EXPECT_EQ(pickUps(), clicks ? 1u : 0u);
-        } else {
-            EXPECT_EQ(runningClass(), "GamePlaySceneShoping");
-            EXPECT_EQ(count("log", "text", notYet), 1u);
-            EXPECT_EQ(pickUps(), 0u);
-            seconds(Shop::shopOpensAt);
-            EXPECT_EQ(field("arm", "node"), std::vector<std::string>{"tire1"});
-        }
+        EXPECT_EQ(runningClass(), scene);
+        EXPECT_EQ(pickUps(), clicks ? 1u : 0u);
     }
 
     static engine::Node* good(size_t index) { return node(Shop::goods[index].tool.node); }
@@ -273,12 +261,12 @@ TEST_F(ShoppingTest, ThePopupComesAsTheLastGoodTouchesTheBasketAndTheButtonsGoAt
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 1u);
 }
 
-TEST_F(ShoppingTest, BackLeadsToTheFruitShakeOrTellsOnceItIsNotInTheGame) {
-    leave("back_btn", 4, "GamePlaySceneEating", true);
+TEST_F(ShoppingTest, BackLeadsToTheFruitShake) {
+    leave("back_btn", "GamePlaySceneEating", true);
 }
 
-TEST_F(ShoppingTest, NextLeadsToDressUpOrTellsOnceItIsNotInTheGame) {
-    leave("next_btn", 6, "GamePlaySceneDressUp", false);
+TEST_F(ShoppingTest, NextLeadsToDressUp) {
+    leave("next_btn", "GamePlaySceneDressUp", false);
 }
 
 }  // namespace

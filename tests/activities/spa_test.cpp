@@ -8,7 +8,6 @@
 
 #include "activities/ActivityTest.h"
 #include "activities/GamePlaySceneSpaw.h"
-#include "app/LevelTable.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/input/EventDispatcher.h"
 #include "services/Animations.h"
@@ -248,17 +247,9 @@ TEST_F(SpaTest, BackDuringTheCloseUpStopsEveryLoop) {
     EXPECT_EQ(said("sounds/hair-colouring/doing-colouring.mp3"), 1u);
 }
 
-TEST_F(SpaTest, NextLeadsToTheFruitShakeOnceItIsInTheGame) {
+TEST_F(SpaTest, NextLeadsToTheFruitShake) {
     play("tap @nextButton\nwait 1\n");
-    if (app::levelHasScene(4)) {
-        EXPECT_EQ(runningClass(), "GamePlaySceneEating");
-        return;
-    }
-    // Until then it is not armed, and says so once.
-    play("tap @nextButton\nwait 1\n");
-    EXPECT_EQ(runningClass(), "GamePlaySceneSpaw");
-    EXPECT_TRUE(Animations::isSceneTouchEnable());
-    EXPECT_EQ(count("log", "text", "GamePlaySceneSpaw: level 4 is not in the game yet"), 1u);
+    EXPECT_EQ(runningClass(), "GamePlaySceneEating");
 }
 
 }  // namespace

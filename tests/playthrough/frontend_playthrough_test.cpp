@@ -290,17 +290,6 @@ TEST(FrontendSound, TheButtonMutesAndUnmutesAndNewScenesRespectIt) {
     EXPECT_EQ(shown, "soundOff.png");
 }
 
-// The first level whose activity is in the game, or 0.
-unsigned firstPlayableLevel() {
-    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level)
-        if (app::levelHasScene(level)) return level;
-    return 0;
-}
-unsigned firstUnplayableLevel() {
-    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level)
-        if (!app::levelHasScene(level)) return level;
-    return 0;
-}
 std::string buttonOf(unsigned level) { return "@Button_" + std::to_string(level - 1); }
 
 TEST(FrontendHub, ButtonsDoNothingBeforeTheyAreArmed) {
@@ -316,34 +305,29 @@ TEST(FrontendHub, ButtonsDoNothingBeforeTheyAreArmed) {
         EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(level)->sceneClass)).size(), 0u);
 }
 
-TEST(FrontendHub, ArmsEveryButtonThreeSecondsAfterEntryExceptUnbuiltLevels) {
+TEST(FrontendHub, ArmsEveryButtonThreeSecondsAfterEntry) {
     Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3\n");
     ASSERT_EQ(run.status, 0) << run.output;
     double hubAt = run.timeOf("replace", "scene", "GamePlaySceneSelection");
     ASSERT_GT(hubAt, 0);
     EXPECT_NEAR(run.timeOf("log", "text", "btn is working"), hubAt + 3.0, kStep);
     EXPECT_EQ(countLogs(run, "btn is working"), 7);
-    for (unsigned level = 1; level <= 7; ++level) {
-        std::string line = "Button_" + std::to_string(level - 1) + " stays unarmed: level " + std::to_string(level) +
-                           " is not in the game yet";
-        EXPECT_EQ(countLogs(run, line), app::levelHasScene(level) ? 0 : 1) << line;
+}
+
+TEST(FrontendHub, EveryButtonStartsItsActivity) {
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level) {
+        std::string activity(app::levelInfo(level)->sceneClass);
+        SCOPED_TRACE(activity);
+        Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap " + buttonOf(level) + "\nwait 2\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        double chosenAt = run.timeOf("log", "text", "touch is working");
+        ASSERT_GT(chosenAt, 0);
+        EXPECT_NEAR(run.timeOf("replace", "scene", activity), chosenAt + 1.2, kStep);
     }
 }
 
-TEST(FrontendHub, AnUnarmedButtonNeverFreezesTheHub) {
-    unsigned level = firstUnplayableLevel();
-    if (!level) GTEST_SKIP() << "every activity is in the game";
-    Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap " + buttonOf(level) +
-                                        "\nwait 1.5\ntap @homeButton\nwait 1\n");
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(countLogs(run, "touch is working out"), 0);
-    EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
-}
-
 TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
-    unsigned level = firstPlayableLevel();
-    if (!level) GTEST_SKIP() << "no activity in the game yet";
-    unsigned other = level == 7 ? 1 : level + 1;
+    unsigned level = 1, other = 2;
     Playthrough run = Playthrough::play(std::string(kToHub) + "wait 3.5\ntap " + buttonOf(level) + "\ntap " +
                                         buttonOf(other) + "\ntap @homeButton\nwait 0.5\ndump chosen.json\nwait 1.5\n");
     ASSERT_EQ(run.status, 0) << run.output;

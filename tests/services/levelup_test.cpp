@@ -127,13 +127,17 @@ TEST_F(LevelUpTest, EmptyTouchClicksAndReachesTheActivityBelow) {
     EXPECT_EQ(traced({"\"replace\""}).size(), 1u);
 }
 
-TEST_F(LevelUpTest, ChoicesLeadToTheirScenesOrWaitForMissingOnes) {
+TEST_F(LevelUpTest, ChoicesLeadToTheirScenesAndAChoiceBeyondTheTableKeepsThePopup) {
     struct Case {
         const char* button;
         int level;
-        unsigned targetLevel;  // 0: the hub
-    } cases[] = {{"refresh", 3, 3}, {"next", 3, 4}, {"next", 4, 5}, {"next", 5, 6}, {"home", 2, 0}, {"refresh", 1, 1}};
+        const char* scene;  // nullptr: there is no such level, nothing changes
+    } cases[] = {{"refresh", 3, "GamePlaySceneSpaw"},      {"next", 3, "GamePlaySceneEating"},
+                 {"next", 4, "GamePlaySceneShoping"},      {"next", 5, "GamePlaySceneDressUp"},
+                 {"next", 6, "GamePlaySceneCleaning"},     {"home", 2, "GamePlaySceneSelection"},
+                 {"refresh", 1, "GamePlaySceneRenovation"}, {"next", 7, nullptr}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " of level " + std::to_string(c.level));
         resetEngine();
         SetUp();
         LevelUp* popup = addPopup(c.level);
@@ -141,17 +145,13 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesOrWaitForMissingOnes) {
         steps(45);
         size_t listenersBefore = engine::EventDispatcher::instance().listenerCount();
         tap(centreOf(popup, c.button));
-        bool available = c.targetLevel ? app::levelHasScene(c.targetLevel)
-                                       : true;
         auto replaces = traced({"\"replace\"", "\"fade\": 0.4"});
-        if (available) {
-            ASSERT_EQ(replaces.size(), 1u) << c.button;
-            std::string expected = c.targetLevel ? std::string(app::levelInfo(c.targetLevel)->sceneClass)
-                                                 : std::string("GamePlaySceneSelection");
-            EXPECT_NE(replaces[0].find(expected), std::string::npos) << replaces[0];
+        if (c.scene) {
+            ASSERT_EQ(replaces.size(), 1u);
+            EXPECT_NE(replaces[0].find(c.scene), std::string::npos) << replaces[0];
         } else {
-            // Nothing to go to yet: the popup stays live instead of freezing the scene.
-            EXPECT_TRUE(replaces.empty()) << c.button;
+            // Nowhere to go: the popup stays live instead of freezing the scene.
+            EXPECT_TRUE(replaces.empty());
             EXPECT_EQ(engine::EventDispatcher::instance().listenerCount(), listenersBefore);
         }
         EXPECT_EQ(traced({"\"effect\"", "sounds/selection.mp3"}).size(), 1u);
@@ -180,8 +180,7 @@ TEST(LevelTable, NamesAndLimits) {
         ASSERT_NE(app::levelInfo(c.level), nullptr);
         EXPECT_EQ(app::levelInfo(c.level)->sceneClass, c.sceneClass);
     }
-    EXPECT_FALSE(app::levelHasScene(0));
-    EXPECT_FALSE(app::levelHasScene(8));
+    EXPECT_EQ(app::createLevelScene(0), nullptr);
     EXPECT_EQ(app::createLevelScene(8), nullptr);
 }
 
