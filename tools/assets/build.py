@@ -1,15 +1,20 @@
 """Making the rows of the output table: stamps, a process pool, one file per job.
 
 Incremental: every output has a stamp in <out>/.stamps/ holding the hash of its
-recipe and of the source files it depends on; an output whose file exists and whose
-stamp matches is skipped. Outputs are written to a temporary name and renamed, so an
-interrupted run never leaves a half file behind a valid stamp.
+recipe, of the source files it depends on, of this file (how outputs are written) and
+of the installed tools that make its kind (espeak-ng, sox and lame for sounds, cairo
+for pictures); an output whose file exists and whose stamp matches is skipped, so a
+build folder made at an older commit, or before a tool was upgraded, remakes exactly
+what changed. Outputs are written to a temporary name and renamed, so an interrupted
+run never leaves a half file behind a valid stamp; a stamped output that is no longer
+in the table (renamed, dropped) is removed with its stamp.
 """
 import hashlib
 import json
 import multiprocessing
 import os
 import shutil
+import subprocess
 import sys
 import time
 
@@ -21,6 +26,7 @@ STAMP_DIR = ".stamps"
 GENERATOR_VERSION = "1"
 
 _file_hash_cache = {}
+_THIS_FILE = "tools/assets/build.py"
 
 
 def _file_hash(rel):
@@ -28,6 +34,49 @@ def _file_hash(rel):
         with open(os.path.join(ROOT, rel), "rb") as f:
             _file_hash_cache[rel] = hashlib.sha256(f.read()).hexdigest()
     return _file_hash_cache[rel]
+
+
+# The Debian packages whose programs and libraries make each kind of output: a new
+# version of espeak-ng speaks a line differently, a new cairo draws other pixels.
+_TOOL_PACKAGES = {
+    "sound": ["espeak-ng", "espeak-ng-data", "sox", "libsox3", "libsox-fmt-mp3", "lame",
+              "libmp3lame0"],
+    "speech": ["espeak-ng", "espeak-ng-data", "sox", "libsox3", "libsox-fmt-mp3", "lame",
+               "libmp3lame0"],
+    "picture": ["python3-cairo", "libcairo2", "libpixman-1-0", "libpng16-16"],
+}
+
+_tools_cache = {}
+
+
+def tools_fingerprint(kind):
+    """The installed versions of the packages that make `kind` ("" for kinds made by
+    this code alone). Without dpkg the programs' own version lines stand in."""
+    if kind not in _tools_cache:
+        packages = _TOOL_PACKAGES.get(kind, [])
+        text = ""
+        if packages:
+            try:
+                proc = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\n"]
+                                      + packages, stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL)
+                text = proc.stdout.decode(errors="replace")
+            except OSError:
+                text = ""
+            if not text.strip():
+                programs = ["sox", "lame", "espeak-ng"] if kind != "picture" else []
+                for program in programs:
+                    try:
+                        proc = subprocess.run([program, "--version"], stdout=subprocess.PIPE,
+                                              stderr=subprocess.STDOUT)
+                        text += proc.stdout.decode(errors="replace")
+                    except OSError:
+                        text += program + " missing\n"
+                if kind == "picture":
+                    import cairo
+                    text = "%s %s" % (cairo.version, cairo.cairo_version_string())
+        _tools_cache[kind] = text
+    return _tools_cache[kind]
 
 
 def _recipe_text(out):
@@ -45,7 +94,8 @@ def stamp(out):
     h.update(out.kind.encode())
     h.update(out.path.encode())
     h.update(_recipe_text(out).encode())
-    for dep in sorted(set(out.deps)):
+    h.update(tools_fingerprint(out.kind).encode())
+    for dep in sorted(set(out.deps) | {_THIS_FILE}):
         h.update(dep.encode())
         h.update(_file_hash(dep).encode())
     if out.kind == "copy":
@@ -122,9 +172,42 @@ _ORDER = {"sound": 0, "speech": 1, "picture": 2, "scene": 3, "text": 3, "particl
           "copy": 5}
 
 
+def remove_dropped(out_dir, outputs):
+    """Removes what an earlier generation left that the table no longer makes: a
+    stamped output whose path is gone from it (and its stamp), and half files of an
+    interrupted run. Files without a stamp are not ours and are left alone. Returns the
+    removed paths."""
+    removed = []
+    stamps = os.path.join(out_dir, STAMP_DIR)
+    for base, dirs, names in os.walk(stamps):
+        for name in names:
+            sp = os.path.join(base, name)
+            path = os.path.relpath(sp, stamps)
+            if not path.endswith(".stamp"):
+                continue
+            path = path[:-len(".stamp")]
+            if path in outputs:
+                continue
+            target = os.path.join(out_dir, path)
+            if os.path.isfile(target):
+                os.remove(target)
+            os.remove(sp)
+            removed.append(path)
+    for base, dirs, names in os.walk(out_dir):
+        dirs[:] = [d for d in dirs if not (base == out_dir and d == STAMP_DIR)]
+        for name in names:
+            stem, ext = os.path.splitext(name)
+            if stem.endswith(".part") and os.path.splitext(stem[:-len(".part")])[1] == ext:
+                os.remove(os.path.join(base, name))
+                removed.append(os.path.relpath(os.path.join(base, name), out_dir))
+    return sorted(removed)
+
+
 def generate(out_dir, jobs=2, verbose=False):
     outputs = catalog.load()
     os.makedirs(out_dir, exist_ok=True)
+    for path in remove_dropped(out_dir, outputs):
+        print("gen-data: removed %s (no longer made)" % path)
     todo = []
     for path, out in outputs.items():
         digest = stamp(out)

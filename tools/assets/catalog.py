@@ -136,12 +136,13 @@ def load():
         importlib.import_module("assets.art." + name)
     for name in SCENE_MODULES:
         importlib.import_module("assets.scenes." + name)
+    # A particle file, a sound or a line is made from its own entry of its table (the
+    # entry is in its stamp) and not from the rest: editing one line remakes that line.
     for path, keys in _load_json("particles.json")["files"].items():
-        _add(Output(path, "particle", keys, ["assets/particles.json",
-                                             "tools/assets/particles.py"]))
+        _add(Output(path, "particle", keys, ["tools/assets/particles.py"]))
     sounds = _load_json("sounds.json")
     for path, recipe in sounds["files"].items():
-        _add(Output(path, "sound", recipe, ["assets/sounds.json", "tools/assets/sounds.py"]))
+        _add(Output(path, "sound", recipe, ["tools/assets/sounds.py"]))
     speech = _load_json("speech.json")
     voice = speech["voice"]
     for path, line in speech["lines"].items():
@@ -152,7 +153,7 @@ def load():
         if "speed" in entry:
             line_voice["speed"] = entry["speed"]
         _add(Output(path, "speech", {"text": entry["say"], "voice": line_voice, "slot": entry.get("slot")},
-                    ["assets/speech.json", "tools/assets/sounds.py"]))
+                    ["tools/assets/sounds.py"]))
     for path in FONT_PATHS:
         _add(Output(path, "copy", FONT_SOURCE, []))
     return OUTPUTS
