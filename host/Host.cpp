@@ -13,7 +13,12 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/AppDelegate.h"
 #include "engine/audio/Audio.h"
@@ -369,51 +374,84 @@ bool openDisplay(const Options& options, Display& display) {
     return true;
 }
 
-// The game loop: a stop signal, the script's next command, the window's input, one
-// fixed step, the frame drawn. Returns the exit status.
-int playUntilTheEnd(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player,
-                    const bool& quitRequested) {
-    auto& stage = engine::Stage::instance();
-    const bool windowed = !options.headless;
-    FrameClock clock(windowed);
-    const long long stepLimit = options.seconds ? engine::secondsToSteps(*options.seconds) : -1;
-    int stepsBeforeScript = 0;
-    bool mouseDown = false, windowClosed = false;
-    while (!stage.hasEnded() && !quitRequested && !windowClosed) {
+// The game loop, one pass a call: a stop signal, the script's next command, the
+// window's input, one fixed step, the frame drawn. The desktop calls it in a loop; the
+// browser once a display frame, when it then steps only if a step is due.
+class GameLoop {
+public:
+    GameLoop(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player,
+             const bool& quitRequested)
+        : options_(options), game_(game), display_(display), player_(player), quitRequested_(quitRequested),
+          windowed_(!options.headless), clock_(windowed_),
+          stepLimit_(options.seconds ? engine::secondsToSteps(*options.seconds) : -1) {}
+
+    // The exit status once the game is over, else nothing.
+    std::optional<int> pass() {
+        auto& stage = engine::Stage::instance();
+        if (stage.hasEnded() || quitRequested_ || windowClosed_) return 0;
         if (int signal = stopSignal()) return 128 + signal;
-        if (player && stepsBeforeScript == 0) {
+        if (player_ && stepsBeforeScript_ == 0) {
             std::string error;
-            int steps = player->advance(error);
+            int steps = player_->advance(error);
             if (steps < 0) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 2;
             }
-            if (quitRequested) break;
-            if (player->finished() && steps == 0 && !options.seconds) break;
-            stepsBeforeScript = steps;
+            if (quitRequested_) return 0;
+            if (player_->finished() && steps == 0 && !options_.seconds) return 0;
+            stepsBeforeScript_ = steps;
         }
-        if (stepLimit >= 0 && stage.stepCount() >= stepLimit) break;
-        if (windowed) {
+        if (stepLimit_ >= 0 && stage.stepCount() >= stepLimit_) return 0;
+        if (windowed_) {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) handleWindowEvent(event, game, windowClosed, mouseDown);
-            if (windowClosed) break;
+            while (SDL_PollEvent(&event)) handleWindowEvent(event, game_, windowClosed_, mouseDown_);
+            if (windowClosed_) return 0;
         }
 
-        clock.waitForStep(stage);
+        clock_.waitForStep(stage);
         stage.step();
-        if (stepsBeforeScript > 0) --stepsBeforeScript;
+        if (stepsBeforeScript_ > 0) --stepsBeforeScript_;
 
-        if (windowed) {
-            display.draw();
-            engine::ScreenCapture::fulfil(display.renderer());
-            display.drawOverlay();
-            display.present();
+        if (windowed_) {
+            display_.draw();
+            engine::ScreenCapture::fulfil(display_.renderer());
+            display_.drawOverlay();
+            display_.present();
         } else if (engine::ScreenCapture::pending()) {
-            engine::ScreenCapture::fulfil(display.drawOffscreen());
+            engine::ScreenCapture::fulfil(display_.drawOffscreen());
         }
+        return std::nullopt;
     }
-    return 0;
-}
+
+#ifdef __EMSCRIPTEN__
+    // The browser's frame: a step when one is due (never more than a few to catch up).
+    std::optional<int> browserFrame() {
+        constexpr double kStepMs = 1000.0 / engine::kStepsPerSecond;
+        double now = emscripten_get_now();
+        if (nextStepMs_ == 0 || now - nextStepMs_ > kStepMs * 5) nextStepMs_ = now;
+        for (int i = 0; i < 3 && now >= nextStepMs_; ++i) {
+            nextStepMs_ += kStepMs;
+            if (auto status = pass()) return status;
+        }
+        return std::nullopt;
+    }
+#endif
+
+private:
+    const Options& options_;
+    app::AppDelegate& game_;
+    Display& display_;
+    ScriptPlayer* player_;
+    const bool& quitRequested_;
+    const bool windowed_;
+    FrameClock clock_;
+    const long long stepLimit_;
+    int stepsBeforeScript_ = 0;
+    bool mouseDown_ = false, windowClosed_ = false;
+#ifdef __EMSCRIPTEN__
+    double nextStepMs_ = 0;
+#endif
+};
 
 }  // namespace
 
@@ -446,9 +484,35 @@ int runHost(const Options& options) {
         return 1;
     }
 
-    status = playUntilTheEnd(options, game, display, player.get(), quitRequested);
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop between its display frames. The main loop never returns
+    // here (the stack stays as it is), so everything below lives on until the last
+    // frame, which ends the game and tells the page.
+    struct Run {
+        app::AppDelegate& game;
+        Display& display;
+        GameLoop loop;
+    } run{game, display, GameLoop(options, game, display, player.get(), quitRequested)};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* run = static_cast<Run*>(arg);
+            std::optional<int> status = run->loop.browserFrame();
+            if (!status) return;
+            emscripten_cancel_main_loop();
+            shutDown(run->game, run->display, *status);
+            EM_ASM({ if (Module.onGameOver) Module.onGameOver($0); }, *status);
+        },
+        &run, 0, true);
+    return 0;  // not reached
+#else
+    GameLoop loop(options, game, display, player.get(), quitRequested);
+    std::optional<int> ended;
+    while (!(ended = loop.pass())) {
+    }
+    status = *ended;
     shutDown(game, display, status);
     return status;
+#endif
 }
 
 }  // namespace host

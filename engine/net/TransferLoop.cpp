@@ -21,12 +21,6 @@ void ensureCurl() { static CurlGlobal global; }
 
 }  // namespace
 
-bool isWebAddress(const std::string& url) {
-    if (!(url.starts_with("http://") || url.starts_with("https://"))) return false;
-    if (url.size() > 4096) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char ch) { return ch <= ' ' || ch == 0x7f; });
-}
-
 Transfer::Transfer() {
     ensureCurl();
     easy_ = curl_easy_init();

@@ -1,5 +1,9 @@
 #include "engine/store/Settings.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <jansson.h>
 #include <sys/stat.h>
@@ -185,6 +189,10 @@ bool Settings::writeFile(const std::string& text, int& error) {
         ::fsync(dir);
         ::close(dir);
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder is a copy of the page's storage: only a sync keeps it.
+    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('lagoonette: settings not kept: ' + err); }););
+#endif
     return true;
 }
 

@@ -1,0 +1,68 @@
+# The web build (emscripten): the same engine, game and host as the desktop, linked
+# against the libraries tools/web-deps built (LAGOONETTE_WEB_PREFIX), into
+# index.html + .js + .wasm + .data. Included by the top CMakeLists.txt instead of the
+# desktop part; ./web drives it.
+set(LAGOONETTE_WEB_PREFIX "" CACHE PATH "the prefix tools/web-deps printed")
+if(NOT LAGOONETTE_WEB_PREFIX)
+    message(FATAL_ERROR "the web build needs -DLAGOONETTE_WEB_PREFIX=$(tools/web-deps)")
+endif()
+set(P ${LAGOONETTE_WEB_PREFIX})
+
+# Every library by its full path: a bare -lSDL2_mixer would pick emscripten's port.
+set(WEB_LIBS
+    ${P}/lib/libSDL2_mixer.a ${P}/lib/libvorbisfile.a ${P}/lib/libvorbis.a ${P}/lib/libogg.a ${P}/lib/libmpg123.a
+    ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a
+    ${P}/lib/libSDL2_image.a ${P}/lib/libpng16.a ${P}/lib/libz.a
+    ${P}/lib/libSDL2.a
+    ${P}/lib/libjansson.a ${P}/lib/libpugixml.a ${P}/lib/libbox2d.a)
+add_library(web_deps INTERFACE)
+target_include_directories(web_deps INTERFACE ${P}/include ${P}/include/SDL2)
+target_link_libraries(web_deps INTERFACE ${WEB_LIBS})
+
+# --- data: generated on the build machine, packed into index.data ------------------
+set(LAGOONETTE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
+add_custom_target(data ALL
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/gen-data --out ${LAGOONETTE_DATA_DIR}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+    COMMENT "Generating game data into ${LAGOONETTE_DATA_DIR}"
+    USES_TERMINAL)
+
+# --- engine: the HTTP client and downloader on the browser's fetch, no curl --------
+file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/(JniJavaChannel|TransferLoop|HttpClient|Downloader)\\.cpp$")
+file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/net/web/*.cpp)
+add_library(engine STATIC ${ENGINE_SOURCES} ${ENGINE_WEB_SOURCES})
+target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(engine PUBLIC web_deps)
+
+file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/app/*.cpp
+    ${CMAKE_SOURCE_DIR}/services/*.cpp
+    ${CMAKE_SOURCE_DIR}/frontend/*.cpp
+    ${CMAKE_SOURCE_DIR}/activities/*.cpp
+    ${CMAKE_SOURCE_DIR}/bridge/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_link_libraries(game PUBLIC engine)
+set(LAGOONETTE_PROMO_SERVER "" CACHE STRING "base address of the promotion server")
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/bridge/Promotion.cpp APPEND PROPERTY
+    COMPILE_DEFINITIONS LAGOONETTE_PROMO_SERVER="${LAGOONETTE_PROMO_SERVER}")
+file(GLOB ACTIVITY_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/activities/*.h)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/LevelTable.cpp PROPERTIES OBJECT_DEPENDS "${ACTIVITY_HEADERS}")
+
+# --- the page ----------------------------------------------------------------------
+file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
+add_executable(index ${HOST_SOURCES})
+set_target_properties(index PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+target_link_libraries(index PRIVATE game)
+target_compile_definitions(index PRIVATE LAGOONETTE_DEFAULT_DATA="/data")
+add_dependencies(index data)
+set(WEB_SHELL ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+target_link_options(index PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sSTACK_SIZE=1MB
+    -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
+    -sEXPORTED_RUNTIME_METHODS=['FS','callMain']
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=0
+    --shell-file ${WEB_SHELL}
+    --preload-file ${LAGOONETTE_DATA_DIR}@/data)
+set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL})
