@@ -3,13 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/ShortestNumber.h"
 #include "engine/content/FileLookup.h"
 
 namespace engine {
@@ -25,10 +25,7 @@ constexpr int kMostChannels = 256;
 
 // The float the game passed, as the short decimal it wrote (0.3f traces as 0.3).
 double asWritten(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    *result.ptr = '\0';
-    return std::strtod(text, nullptr);
+    return std::strtod(shortestNumber(value).c_str(), nullptr);
 }
 
 struct MusicDeleter {

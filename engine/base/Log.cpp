@@ -1,11 +1,11 @@
 #include "engine/base/Log.h"
 
-#include <charconv>
-
 #include <cstdarg>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+
+#include "engine/base/ShortestNumber.h"
 
 namespace engine {
 namespace {
@@ -96,10 +96,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 std::string formatNumber(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0) return "0";  // also for -0
-    char buf[32];
     // Shortest text that reads back as the same double ("960", "0.4").
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
+    return shortestNumber(value);
 }
 
 void logLine(const char* format, ...) {

@@ -1,15 +1,21 @@
 #include "engine/platform/OpenUrl.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <vector>
 
 #include "engine/base/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -28,6 +34,17 @@ OpenerState& state() {
 
 bool isWebLink(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the link opens in a new tab, which cannot reach back into the game.
+void reapChildren() {}
+
+bool spawnOpener(const std::string& url) {
+    int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') !== undefined ? 1 : 0; },
+                            url.c_str());
+    if (!opened) logLine("open-url: the browser did not open %s", url.c_str());
+    return opened != 0;
+}
+#else
 // Collects openers that have finished, so none lingers as a zombie.
 void reapChildren() {
     auto& children = state().children;
@@ -54,6 +71,8 @@ bool spawnOpener(const std::string& url) {
     state().children.push_back(child);
     return true;
 }
+
+#endif
 
 }  // namespace
 

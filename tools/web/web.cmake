@@ -57,11 +57,14 @@ target_link_libraries(index PRIVATE game)
 target_compile_definitions(index PRIVATE LAGOONETTE_DEFAULT_DATA="/data")
 add_dependencies(index data)
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
+# SDL's audio resumes the browser's audio on the first touch through these (a file:
+# the names start with $, which no shell or generator passes along untouched).
+file(WRITE ${CMAKE_BINARY_DIR}/library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(index PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sSTACK_SIZE=1MB
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB -sTOTAL_STACK=1MB
     -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=['FS','callMain']
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
     -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=0
     --shell-file ${WEB_SHELL}
     --preload-file ${LAGOONETTE_DATA_DIR}@/data)

@@ -1,0 +1,165 @@
+// The browser test: plays an input script in the web build inside headless Chromium
+// and checks that the page's trace has the same events, in the same order and at the
+// same steps, as the desktop headless trace of the same script and seed.
+//
+//   node browser-test.mjs --page build-web --script S --seed N --desktop-trace T
+//                         --shots DIR [--timeout SECONDS]
+//
+// The page is served from 127.0.0.1 on a free port; the test waits on the page's own
+// signal (window.lagoonette.phase), never on a fixed delay. Every `shot` of the script
+// is copied out of the page into --shots, with a screenshot of the page at the end.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+function parseArgs(argv) {
+  const args = { timeout: 300 };
+  for (let i = 2; i < argv.length; i += 2) {
+    const key = argv[i].replace(/^--/, '');
+    if (argv[i + 1] === undefined) throw new Error(`${argv[i]} needs a value`);
+    args[key.replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
+  }
+  for (const need of ['page', 'script', 'seed', 'desktopTrace', 'shots'])
+    if (!args[need]) throw new Error(`--${need} is missing`);
+  return args;
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream', '.txt': 'text/plain' };
+
+// The page's folder and the script, nothing else.
+function serve(root, scriptText) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    if (url.pathname === '/test-script.txt') {
+      response.writeHead(200, { 'Content-Type': 'text/plain' });
+      response.end(scriptText);
+      return;
+    }
+    const name = path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, '');
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// What must match between two runs of the same script: the step, the kind and every
+// field, with numbers inside log lines left out (the two maths libraries may differ
+// in the last digits of a computed position).
+export function comparable(line) {
+  const event = JSON.parse(line);
+  if (event.ev === 'log' && typeof event.text === 'string')
+    event.text = event.text.replace(/-?\d+(\.\d+)?/g, '#');
+  return JSON.stringify(event);
+}
+
+function compareTraces(desktopText, browserText) {
+  const desktop = desktopText.split('\n').filter(Boolean).map(comparable);
+  const browser = browserText.split('\n').filter(Boolean).map(comparable);
+  const length = Math.min(desktop.length, browser.length);
+  for (let i = 0; i < length; ++i) {
+    if (desktop[i] !== browser[i])
+      return { same: false, desktop: desktop.length, browser: browser.length,
+               at: i + 1, desktopEvent: desktop[i], browserEvent: browser[i] };
+  }
+  return { same: desktop.length === browser.length, desktop: desktop.length, browser: browser.length,
+           at: length + 1, desktopEvent: desktop[length], browserEvent: browser[length] };
+}
+
+async function main() {
+  const args = parseArgs(process.argv);
+  const root = path.resolve(args.page);
+  const scriptText = fs.readFileSync(args.script, 'utf8');
+  const shots = [...scriptText.matchAll(/^\s*shot\s+(\S+)/gm)].map((m) => m[1]);
+  fs.mkdirSync(args.shots, { recursive: true });
+  const server = await serve(root, scriptText);
+  const port = server.address().port;
+  const timeoutMs = Number(args.timeout) * 1000;
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    protocolTimeout: timeoutMs + 60000,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required', '--window-size=960,640'],
+  });
+  let failed = false;
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 640 });
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(String(error)));
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    const started = Date.now();
+    await page.goto(`http://127.0.0.1:${port}/index.html?script=/test-script.txt&seed=${args.seed}`,
+                    { waitUntil: 'load', timeout: timeoutMs });
+    await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
+                               { timeout: timeoutMs, polling: 250 });
+    const state = await page.evaluate(() => ({ status: window.lagoonette.status, error: window.lagoonette.error,
+                                               firstFrame: window.lagoonette.firstFrame }));
+    console.log(`browser-test: the page played the script in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    await page.screenshot({ path: path.join(args.shots, 'page-end.png') });
+    if (state.error || state.status !== 0) {
+      console.error(`browser-test: the game ended with status ${state.status}: ${state.error || ''}`);
+      for (const problem of problems) console.error(`  page: ${problem}`);
+      failed = true;
+    }
+    for (const name of shots) {
+      const data = await page.evaluate((file) => {
+        try {
+          const bytes = Module.FS.readFile('/' + file);
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+          return btoa(text);
+        } catch (e) {
+          return null;
+        }
+      }, name);
+      if (data === null) {
+        console.error(`browser-test: the shot ${name} was not written`);
+        failed = true;
+      } else {
+        fs.writeFileSync(path.join(args.shots, path.basename(name)), Buffer.from(data, 'base64'));
+      }
+    }
+    const browserTrace = await page.evaluate(() => {
+      try { return Module.FS.readFile('/trace.jsonl', { encoding: 'utf8' }); } catch (e) { return null; }
+    });
+    if (browserTrace === null) {
+      console.error('browser-test: the page wrote no trace');
+      failed = true;
+    } else {
+      fs.writeFileSync(path.join(args.shots, '..', 'browser-trace.jsonl'), browserTrace);
+      const result = compareTraces(fs.readFileSync(args.desktopTrace, 'utf8'), browserTrace);
+      if (result.same) {
+        console.log(`browser-test: the browser trace matches the desktop trace (${result.browser} events)`);
+      } else {
+        console.error(`browser-test: the traces differ at event ${result.at} ` +
+                      `(desktop ${result.desktop} events, browser ${result.browser})`);
+        console.error(`  desktop: ${result.desktopEvent ?? '(ended)'}`);
+        console.error(`  browser: ${result.browserEvent ?? '(ended)'}`);
+        failed = true;
+      }
+    }
+  } catch (error) {
+    console.error(`browser-test: ${error.message}`);
+    failed = true;
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(`browser-test: ${error.stack || error}`);
+  process.exit(1);
+});
