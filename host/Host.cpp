@@ -461,7 +461,14 @@ int runHost(const Options& options) {
     app::AppDelegate game;
     bool quitRequested = false;
     ScriptHost hooks;
-    hooks.shot = [&display](const std::string& path) { return display.shot(path); };
+    hooks.shot = [&display](const std::string& path) {
+        bool written = display.shot(path);
+#ifdef __EMSCRIPTEN__
+        // The page hears of each shot (a test may take its own picture of the page).
+        EM_ASM({ if (Module.onShot) Module.onShot(UTF8ToString($0), $1); }, path.c_str(), written);
+#endif
+        return written;
+    };
     hooks.background = [&game] { game.applicationDidEnterBackground(); };
     hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
     hooks.quit = [&quitRequested] { quitRequested = true; };

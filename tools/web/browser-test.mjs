@@ -7,7 +7,8 @@
 //
 // The page is served from 127.0.0.1 on a free port; the test waits on the page's own
 // signal (window.lagoonette.phase), never on a fixed delay. Every `shot` of the script
-// is copied out of the page into --shots, with a screenshot of the page at the end.
+// is copied out of the page into --shots, with a screenshot of the whole page taken as
+// the first of them is written (page.png).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -101,12 +102,15 @@ async function main() {
     const started = Date.now();
     await page.goto(`http://127.0.0.1:${port}/index.html?script=/test-script.txt&seed=${args.seed}`,
                     { waitUntil: 'load', timeout: timeoutMs });
-    await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
-                               { timeout: timeoutMs, polling: 250 });
+    // The page as a child sees it (scaled canvas, page around it) once the main menu is up.
+    await page.waitForFunction(() => window.lagoonette &&
+                                     (window.lagoonette.phase === 'over' || window.lagoonette.shots.length > 0),
+                               { timeout: timeoutMs, polling: 100 });
+    await page.screenshot({ path: path.join(args.shots, 'page.png') });
+    await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
     const state = await page.evaluate(() => ({ status: window.lagoonette.status, error: window.lagoonette.error,
                                                firstFrame: window.lagoonette.firstFrame }));
     console.log(`browser-test: the page played the script in ${((Date.now() - started) / 1000).toFixed(1)} s`);
-    await page.screenshot({ path: path.join(args.shots, 'page-end.png') });
     if (state.error || state.status !== 0) {
       console.error(`browser-test: the game ended with status ${state.status}: ${state.error || ''}`);
       for (const problem of problems) console.error(`  page: ${problem}`);
