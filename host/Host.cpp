@@ -503,7 +503,12 @@ int runHost(const Options& options) {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* run = static_cast<Run*>(arg);
+            const long long steps = engine::Stage::instance().stepCount();
+            const double start = emscripten_get_now();
             std::optional<int> status = run->loop.browserFrame();
+            // What a drawn frame cost (steps, drawing), for the page's frame-time figures.
+            if (engine::Stage::instance().stepCount() != steps)
+                EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, emscripten_get_now() - start);
             if (!status) return;
             emscripten_cancel_main_loop();
             shutDown(run->game, run->display, *status);

@@ -21,7 +21,8 @@ function parseArgs(argv) {
     if (argv[i + 1] === undefined) throw new Error(`${argv[i]} needs a value`);
     args[key.replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
   }
-  for (const need of ['page', 'script', 'seed', 'desktopTrace', 'shots'])
+  const needs = args.bench ? ['page', 'script'] : ['page', 'script', 'seed', 'desktopTrace', 'shots'];
+  for (const need of needs)
     if (!args[need]) throw new Error(`--${need} is missing`);
   return args;
 }
@@ -74,8 +75,49 @@ function compareTraces(desktopText, browserText) {
            at: length + 1, desktopEvent: desktop[length], browserEvent: browser[length] };
 }
 
+function launch(timeoutMs) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    protocolTimeout: timeoutMs + 60000,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required', '--window-size=960,640'],
+  });
+}
+
+// --bench: the page's load to its first frame, and what a frame costs the game once
+// the script's scene has settled (the frames of its second half).
+async function bench(args) {
+  const root = path.resolve(args.page);
+  const server = await serve(root, fs.readFileSync(args.script, 'utf8'));
+  const timeoutMs = Number(args.timeout) * 1000;
+  const browser = await launch(timeoutMs);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 640 });
+    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?script=/test-script.txt`,
+                    { waitUntil: 'load', timeout: timeoutMs });
+    await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
+                               { timeout: timeoutMs, polling: 250 });
+    const state = await page.evaluate(() => ({ firstFrame: window.lagoonette.firstFrame,
+                                               frames: window.lagoonette.frames, status: window.lagoonette.status }));
+    if (state.status !== 0 || state.firstFrame === null || state.frames.length < 10)
+      throw new Error(`the page did not play (status ${state.status}, ${state.frames.length} frames)`);
+    const settled = state.frames.slice(Math.floor(state.frames.length / 2)).sort((a, b) => a - b);
+    const at = (q) => settled[Math.min(settled.length - 1, Math.floor(q * settled.length))];
+    console.log(`browser: page load to first frame ${state.firstFrame.toFixed(0)} ms`);
+    console.log(`browser: frame ${at(0.5).toFixed(2)} ms median, ${at(0.95).toFixed(2)} ms p95 ` +
+                `(${settled.length} frames)`);
+    console.log(`BENCH ${JSON.stringify({ firstFrameMs: state.firstFrame, medianMs: at(0.5), p95Ms: at(0.95) })}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
 async function main() {
   const args = parseArgs(process.argv);
+  if (args.bench) return bench(args);
   const root = path.resolve(args.page);
   const scriptText = fs.readFileSync(args.script, 'utf8');
   const shots = [...scriptText.matchAll(/^\s*shot\s+(\S+)/gm)].map((m) => m[1]);
@@ -83,14 +125,10 @@ async function main() {
   const server = await serve(root, scriptText);
   const port = server.address().port;
   const timeoutMs = Number(args.timeout) * 1000;
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    protocolTimeout: timeoutMs + 60000,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', '--window-size=960,640'],
-  });
+  const browser = await launch(timeoutMs);
   let failed = false;
+  const checks = { passed: 0, failed: 0 };
+  const check = (ok) => { checks[ok ? 'passed' : 'failed'] += 1; if (!ok) failed = true; };
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 960, height: 640 });
@@ -111,10 +149,10 @@ async function main() {
     const state = await page.evaluate(() => ({ status: window.lagoonette.status, error: window.lagoonette.error,
                                                firstFrame: window.lagoonette.firstFrame }));
     console.log(`browser-test: the page played the script in ${((Date.now() - started) / 1000).toFixed(1)} s`);
+    check(!state.error && state.status === 0);
     if (state.error || state.status !== 0) {
       console.error(`browser-test: the game ended with status ${state.status}: ${state.error || ''}`);
       for (const problem of problems) console.error(`  page: ${problem}`);
-      failed = true;
     }
     for (const name of shots) {
       const data = await page.evaluate((file) => {
@@ -127,9 +165,9 @@ async function main() {
           return null;
         }
       }, name);
+      check(data !== null);
       if (data === null) {
         console.error(`browser-test: the shot ${name} was not written`);
-        failed = true;
       } else {
         fs.writeFileSync(path.join(args.shots, path.basename(name)), Buffer.from(data, 'base64'));
       }
@@ -138,11 +176,12 @@ async function main() {
       try { return Module.FS.readFile('/trace.jsonl', { encoding: 'utf8' }); } catch (e) { return null; }
     });
     if (browserTrace === null) {
+      check(false);
       console.error('browser-test: the page wrote no trace');
-      failed = true;
     } else {
       fs.writeFileSync(path.join(args.shots, '..', 'browser-trace.jsonl'), browserTrace);
       const result = compareTraces(fs.readFileSync(args.desktopTrace, 'utf8'), browserTrace);
+      check(result.same);
       if (result.same) {
         console.log(`browser-test: the browser trace matches the desktop trace (${result.browser} events)`);
       } else {
@@ -150,16 +189,16 @@ async function main() {
                       `(desktop ${result.desktop} events, browser ${result.browser})`);
         console.error(`  desktop: ${result.desktopEvent ?? '(ended)'}`);
         console.error(`  browser: ${result.browserEvent ?? '(ended)'}`);
-        failed = true;
       }
     }
   } catch (error) {
     console.error(`browser-test: ${error.message}`);
-    failed = true;
+    check(false);
   } finally {
     await browser.close();
     server.close();
   }
+  console.log(`browser-test: ${checks.passed} passed, ${checks.failed} failed`);
   process.exit(failed ? 1 : 0);
 }
 

@@ -7,6 +7,8 @@ if(NOT LAGOONETTE_WEB_PREFIX)
     message(FATAL_ERROR "the web build needs -DLAGOONETTE_WEB_PREFIX=$(tools/web-deps)")
 endif()
 set(P ${LAGOONETTE_WEB_PREFIX})
+# The page's hooks are JavaScript inside C++ (EM_ASM), where $0 names an argument.
+add_compile_options(-Wno-dollar-in-identifier-extension)
 
 # Every library by its full path: a bare -lSDL2_mixer would pick emscripten's port.
 set(WEB_LIBS
