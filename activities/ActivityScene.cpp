@@ -174,7 +174,7 @@ void ActivityScene::onEnter() {
         pointingHand = nullptr;
     }
 
-    exitMenuLayer = exitMenu::create();
+    exitMenuLayer = exitMenu::createExitMenu(nullptr, this);
     if (exitMenuLayer) {
         exitMenuLayer->setName("exitMenuLayer");
         exitMenuLayer->setGlobalZOrder(10.0f);

@@ -79,14 +79,22 @@ Promotion::~Promotion() { *alive_ = false; }
 // --- the indexes ------------------------------------------------------------------------------
 
 void Promotion::callForLinks() {
+    using engine::net::HttpResponse;
     if (!settings().getBool(app::keys::downloadExitImageComplete, false))
-        requestIndex(kExitIndexPath, &Promotion::onHttpRequestCompleted);
+        requestIndex(kExitIndexPath, [this](const HttpResponse& response) { onHttpRequestCompleted(response); });
     if (!(settings().getBool(app::keys::downloadAdImageComplete, false) &&
           settings().getBool(app::keys::laodingImages, false)))
-        requestIndex(kPanelIndexPath, &Promotion::onHttpRequestCompleted2);
+        requestIndex(kPanelIndexPath, [this](const HttpResponse& response) { onHttpRequestCompleted2(response); });
 }
 
-void Promotion::requestIndex(const char* path, void (Promotion::*answer)(const engine::net::HttpResponse&)) {
+void Promotion::askAgain(Index index, std::function<void(bool answered)> answered) {
+    requestIndex(index == Index::Exit ? kExitIndexPath : kPanelIndexPath,
+                 [answered = std::move(answered)](const engine::net::HttpResponse& response) {
+                     if (answered) answered(response.succeeded && response.status == 200);
+                 });
+}
+
+void Promotion::requestIndex(const char* path, std::function<void(const engine::net::HttpResponse&)> answer) {
     engine::net::HttpRequest request;
     request.url = address() + path;
     request.offline = address().empty();
@@ -95,8 +103,8 @@ void Promotion::requestIndex(const char* path, void (Promotion::*answer)(const e
     request.transferTimeoutSeconds = limits_.indexSeconds;
     request.bodyLimit = limits_.indexBytes;
     std::weak_ptr<bool> alive = alive_;
-    request.callback = [this, alive, answer](const engine::net::HttpResponse& response) {
-        if (auto living = alive.lock(); living && *living) (this->*answer)(response);
+    request.callback = [alive, answer = std::move(answer)](const engine::net::HttpResponse& response) {
+        if (auto living = alive.lock(); living && *living) answer(response);
     };
     engine::net::HttpClient::shared().send(std::move(request));
 }

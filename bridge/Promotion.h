@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ public:
     // The exit index's answer, then the panel index's answer.
     void onHttpRequestCompleted(const engine::net::HttpResponse& response);
     void onHttpRequestCompleted2(const engine::net::HttpResponse& response);
+
+    // Asks for an index once more only to learn whether the server still answers (the
+    // exit menu and the main menu do, when they are built, before they trust what is
+    // stored): `answered` gets true for a 200. Nothing is stored or parsed. The call
+    // comes on the main thread during a later step, never for a destroyed instance.
+    enum class Index { Exit, Panel };
+    void askAgain(Index index, std::function<void(bool answered)> answered);
 
     // Each starts its picture's download, at most once per process.
     void downLoadImageExit();
@@ -71,7 +79,7 @@ public:
     Promotion& operator=(const Promotion&) = delete;
 
 private:
-    void requestIndex(const char* path, void (Promotion::*answer)(const engine::net::HttpResponse&));
+    void requestIndex(const char* path, std::function<void(const engine::net::HttpResponse&)> answer);
     void finishDownload(bool succeeded, const std::string& batchId);
 
     std::unique_ptr<engine::net::Downloader> downloader_;

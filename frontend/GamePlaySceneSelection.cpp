@@ -103,7 +103,7 @@ bool GamePlaySceneSelection::init() {
         }),
     }));
 
-    if (exitMenu* exitLayer = exitMenu::create()) {
+    if (exitMenu* exitLayer = exitMenu::createExitMenu(hubMenu, this)) {
         exitLayer->setName("exitMenuLayer");
         addChild(exitLayer, 100);
         exitMenuLayer = exitLayer;

@@ -54,7 +54,7 @@ bool GamePlaySceneSnapShot::init() {
     showPhoto();
     TextureCache::instance().removeUnusedTextures();
 
-    if (exitMenu* exitLayer = exitMenu::create()) {
+    if (exitMenu* exitLayer = exitMenu::createExitMenu(photoMenu, this)) {
         exitLayer->setName("exitMenuLayer");
         addChild(exitLayer, 100);
         exitMenuLayer = exitLayer;

@@ -117,7 +117,9 @@ bool LevelUp::runSceneNumber(unsigned level) {
 }
 
 bool LevelUp::touchBegan(engine::Touch* touch) {
-    if (!popupArmed) return false;
+    // A closed gate means something over the popup has the finger (the exit popup, whose
+    // "no" lies over next), or the scene is leaving.
+    if (!popupArmed || !isSceneTouchEnable()) return false;
     engine::Node* panel = panelNode ? panelNode : popupRoot;
     engine::Vec2 point = panel->convertToNodeSpace(touch->location);
     playEffect(clickSound);

@@ -285,7 +285,7 @@ TEST_F(ToolGrammarTest, TheSavingCameraAnswersOnlyWhileArmed) {
     EXPECT_FALSE(toy->camera.isArmed());
     engine::ScreenCapture::fulfil(nullptr);
     steps(2);
-    EXPECT_TRUE(field("to-java", "json").empty());  // nothing saved
+    EXPECT_EQ(count("to-java", "json", R"({"calling_method_name":"savePhoto"})"), 0u);  // nothing saved
     toy->camera.disarm();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);

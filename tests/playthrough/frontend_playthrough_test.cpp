@@ -211,9 +211,10 @@ TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
     // The tap at 8 s; the button squashes for 0.55 s before the hub fades in.
     EXPECT_NEAR(replaces[3]->t, 8.0 + 0.55, 2 * kStep);
     EXPECT_NEAR(replaces[3]->num("fade"), 0.4, 1e-9);
-    // "showAd" on the way out, "hideAd" at each entry of the main menu.
+    // "showAd" on the way out and from the hub's exit menu, "hideAd" at each entry of
+    // the main menu.
     EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"hideAd"})").size(), 2u);
-    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"showAd"})").size(), 1u);
+    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"showAd"})").size(), 2u);
     std::vector<bool> isOnMain;
     for (auto* line : run.all("setting", "key", "isOnMain")) isOnMain.push_back(line->boolean("value"));
     EXPECT_EQ(isOnMain, (std::vector<bool>{true, false, true}));

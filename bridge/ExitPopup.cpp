@@ -1,0 +1,107 @@
+#include "bridge/ExitPopup.h"
+
+#include <optional>
+
+#include "app/SettingsKeys.h"
+#include "bridge/PromotedApps.h"
+#include "bridge/PromotionIndex.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/FileLookup.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Timeline.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/Settings.h"
+
+namespace {
+
+// The exit picture: four apps in 2 x 2 cells, a row of two on show at a time.
+constexpr bridge::PictureGrid exitGrid{2, 2};
+
+}  // namespace
+
+void ExitPopup::build(engine::Node* layer, bool promotional) {
+    if (root_ || !layer) return;
+    namespace keys = app::keys;
+    auto& settings = engine::Settings::instance();
+    std::optional<bridge::ExitIndex> index;
+    std::string picture;
+    if (promotional) {
+        index = bridge::parseExitIndex(settings.getString(keys::rulesExitMetaResponce, std::string(keys::noValue)));
+        picture = settings.getString(keys::exitImagePath, std::string(keys::noValue));
+        bool pictureThere = picture != keys::noValue && !engine::FileLookup::instance().fullPath(picture).empty();
+        if (!index || !pictureThere) {
+            engine::logLine("exit popup: %s; the plain popup instead",
+                            !index ? "the stored exit index is not usable" : "no exit picture on the device");
+            promotional = false;
+        }
+    }
+    promotional_ = promotional;
+    const char* file = promotional ? promotionalFile : plainFile;
+
+    root_ = engine::SceneFile::createNode(file);
+    root_->setName(promotional ? "exitPopupApps" : "exitPopup");
+    root_->setPosition(480, 320);
+    root_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    root_->setGlobalZOrder(20.0f);
+    layer->addChild(root_, 0);
+    timeline_ = engine::SceneFile::createTimeline(file);
+    root_->runAction(timeline_);
+    timeline_->gotoFrameAndPause(0);
+
+    panel_ = root_->findDescendant("text");
+    engine::Node* buttons = panel_ ? panel_ : root_;
+    yes_ = buttons->childByName("yes");
+    no_ = buttons->childByName("no");
+    if (!promotional) return;
+    rateUs_ = buttons->childByName("rateus");
+    for (int i = 0; i < 2; ++i) {
+        apps_[i] = dynamic_cast<engine::Sprite*>(buttons->childByName(i == 0 ? "exitAd_0" : "exitAd_1"));
+        bridge::showPicture(apps_[i], picture, exitGrid);
+    }
+    storeIds_ = index->exitStoreIds;
+    showRow(0);
+}
+
+void ExitPopup::showRow(int row) {
+    row_ = row;
+    for (int column = 0; column < 2; ++column) bridge::showCell(apps_[column], exitGrid, column, row);
+}
+
+void ExitPopup::open() {
+    if (!root_ || open_) return;
+    if (promotional_) showRow(engine::Random::between(0, 1));
+    open_ = true;
+    timeline_->play("exitIn", false);
+}
+
+void ExitPopup::close() {
+    if (!root_ || !open_) return;
+    open_ = false;
+    timeline_->play("exitOut", false);
+}
+
+ExitPopup::Button ExitPopup::buttonAt(engine::Vec2 world) const {
+    // The closed pose keeps the panel off screen, but a closed popup answers nothing
+    // whatever its pose: its buttons may be sliding out under the finger.
+    if (!open_) return Button::None;
+    if (bridge::touches(no_, world)) return Button::No;
+    if (bridge::touches(rateUs_, world)) return Button::RateUs;
+    if (bridge::touches(apps_[0], world)) return Button::LeftApp;
+    if (bridge::touches(apps_[1], world)) return Button::RightApp;
+    if (bridge::touches(yes_, world)) return Button::Yes;
+    return Button::None;
+}
+
+std::string ExitPopup::storeIdOf(Button button) const {
+    switch (button) {
+        case Button::RateUs:
+            return std::string(bridge::kOwnStoreId);
+        case Button::LeftApp:
+            return storeIds_[size_t(row_) * 2];
+        case Button::RightApp:
+            return storeIds_[size_t(row_) * 2 + 1];
+        default:
+            return {};
+    }
+}

@@ -1,0 +1,72 @@
+// The popup that asks whether to leave the game: "exitMenu.csb" with yes and no, or,
+// when the promotion's exit picture is on the device, "exitMenuLand.csb" with yes, no,
+// rate-us and two of the publisher's apps (one row of the exit picture). The exit menu
+// of the hub, the activities and the photo scene and the main menu's promotion layer
+// build it and hit-test it the same way; each opens, closes and answers it by its own
+// rules.
+//
+//   popup.build(this, promotional);   // closed: frame 0 of its timeline
+//   popup.open();                     // a row of apps picked at random, "exitIn"
+//   switch (popup.buttonAt(touch->location)) { ... }
+//
+// The popup's nodes are children of the layer it is built into, and its timeline runs
+// on their root; the members only point at them (not owned) and live as long as that
+// layer. The buttons answer only while the popup is open.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class Timeline;
+}  // namespace engine
+
+class ExitPopup {
+public:
+    enum class Button { None, No, RateUs, LeftApp, RightApp, Yes };
+
+    // Builds the popup into `layer` at (480, 320), anchor (0.5, 0.5), global drawing
+    // order 20, z 0, closed. With `promotional` the variant with the apps, from the
+    // stored exit index ("rulesExitMetaResponce") and the picture at "exitImagePath";
+    // when either is not usable the plain variant is built instead. Once only.
+    void build(engine::Node* layer, bool promotional);
+    bool isBuilt() const { return root_ != nullptr; }
+    bool isPromotional() const { return promotional_; }
+    bool isOpen() const { return open_; }
+    // The row of the exit picture shown: 0 (apps 1 and 2) or 1 (apps 3 and 4).
+    int row() const { return row_; }
+
+    // Closed -> open: the promotional variant shows a row picked at random; "exitIn".
+    void open();
+    // Open -> closed: "exitOut".
+    void close();
+    // The button under the design-space point `world` (tested in the panel's space, in
+    // the order no, rate-us, left app, right app, yes); None while the popup is closed.
+    Button buttonAt(engine::Vec2 world) const;
+    // The store id a button leads to: the game's own for rate-us, the app of the row
+    // on show for the two apps; "" for the others.
+    std::string storeIdOf(Button button) const;
+
+    static constexpr const char* plainFile = "exitMenu.csb";
+    static constexpr const char* promotionalFile = "exitMenuLand.csb";
+
+private:
+    void showRow(int row);
+
+    // Not owned: nodes of the layer's scene graph, the timeline of its root's actions.
+    engine::Node* root_ = nullptr;
+    engine::Node* panel_ = nullptr;  // "text": the buttons' parent
+    engine::Node* yes_ = nullptr;
+    engine::Node* no_ = nullptr;
+    engine::Node* rateUs_ = nullptr;
+    std::array<engine::Sprite*, 2> apps_{};  // "exitAd_0", "exitAd_1"
+    engine::Timeline* timeline_ = nullptr;
+    std::array<std::string, 4> storeIds_;  // row 0: left, right; row 1: left, right
+    bool promotional_ = false;
+    bool open_ = false;
+    int row_ = 0;
+};
