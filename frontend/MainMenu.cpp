@@ -168,7 +168,7 @@ void MainMenu::onEnter() {
 
     auto& settings = Settings::instance();
     settings.setBool(app::keys::bannerAllowed, true);
-    promoLayer = mainAd::create();
+    promoLayer = mainAd::createmainAd(nullptr, this);
     settings.setBool(app::keys::isAdShowing, false);
     settings.setBool(app::keys::isOnMain, true);
     bridge::NDKHelper::sendMessage("hideAd");
