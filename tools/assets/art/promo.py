@@ -185,10 +185,12 @@ def notice(ctx, w, h):
         d.text(ctx, w / 2, 88 + i * 32, line, 24, "purple", "white", stroke=4)
 
 
-@picture("mainAd/link.png", 320, 50)
+# As wide as the notice's inside (the game puts it at x 13 of the 600-wide notice), so
+# the words sit centred under the lines above.
+@picture("mainAd/link.png", 574, 50)
 def privacy_link(ctx, w, h):
     d.text(ctx, w / 2, h / 2 - 4, "Privacy Policy", 30, "blue", "white", stroke=5)
-    d.line(ctx, [(30, h - 8), (w - 30, h - 8)], "blue", 4)
+    d.line(ctx, [(w / 2 - 112, h - 8), (w / 2 + 112, h - 8)], "blue", 4)
 
 
 @picture("mainAd/ok.png", 170, 80)

@@ -48,9 +48,9 @@ def exit_menu_land():
     """The popup with two promoted apps ("exitAd_0", "exitAd_1": 200 x 200 cells of
     the downloaded picture) and "rateus" between them."""
     text = sprite("text", "exitMenu/panelLand.png", pos=ABOVE, z=1, children=[
-        sprite("exitAd_0", "exitMenu/appSlot.png", pos=(150, 240), scale=0.8),
-        sprite("rateus", "exitMenu/rateus.png", pos=(380, 240)),
-        sprite("exitAd_1", "exitMenu/appSlot.png", pos=(610, 240), scale=0.8),
+        sprite("exitAd_0", "exitMenu/appSlot.png", pos=(150, 226), scale=0.8),
+        sprite("rateus", "exitMenu/rateus.png", pos=(380, 226)),
+        sprite("exitAd_1", "exitMenu/appSlot.png", pos=(610, 226), scale=0.8),
         sprite("yes", "exitMenu/yes.png", pos=(270, 78)),
         sprite("no", "exitMenu/no.png", pos=(490, 78))])
     return document(node("root", size=SCREEN, children=[shade(), text]), exit_timeline())
