@@ -4,6 +4,7 @@
 
 #include "app/SettingsKeys.h"
 #include "bridge/PromotedApps.h"
+#include "bridge/Promotion.h"
 #include "bridge/PromotionIndex.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -19,6 +20,38 @@ namespace {
 constexpr bridge::PictureGrid exitGrid{2, 2};
 
 }  // namespace
+
+void ExitPopup::buildFor(engine::Node* layer, std::function<void()> backPressed, std::function<void()> built) {
+    auto finish = [this, layer, backPressed = std::move(backPressed), built = std::move(built)](bool promotional) {
+        if (forgotten_ || root_) return;
+        build(layer, promotional);
+        listenToTheBackKey(backPressed);
+        if (built) built();
+    };
+    if (!engine::Settings::instance().getBool(app::keys::downloadExitImageComplete, false)) {
+        finish(false);
+        return;
+    }
+    // The stored index and picture are used only while the server still answers.
+    engine::WeakHandle<engine::Node> alive(layer);
+    Promotion::instance()->askAgain(Promotion::Index::Exit, [alive, finish](bool answered) {
+        if (alive.alive()) finish(answered);
+    });
+}
+
+void ExitPopup::listenToTheBackKey(std::function<void()> backPressed) {
+    backKey_ = engine::KeyboardListener::create();
+    backKey_->onKeyPressed = [backPressed = std::move(backPressed)](engine::KeyCode key) {
+        if (key == engine::KeyCode::Back && backPressed) backPressed();
+    };
+    engine::EventDispatcher::instance().addEventListenerWithFixedPriority(backKey_.get(), backKeyPriority);
+}
+
+void ExitPopup::forget() {
+    forgotten_ = true;
+    engine::EventDispatcher::instance().removeEventListener(backKey_.get());
+    backKey_ = nullptr;
+}
 
 void ExitPopup::build(engine::Node* layer, bool promotional) {
     if (root_ || !layer) return;

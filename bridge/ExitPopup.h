@@ -5,7 +5,7 @@
 // build it and hit-test it the same way; each opens, closes and answers it by its own
 // rules.
 //
-//   popup.build(this, promotional);   // closed: frame 0 of its timeline
+//   popup.buildFor(this, [self] { ... the back key ... });  // closed: frame 0
 //   popup.open();                     // a row of apps picked at random, "exitIn"
 //   switch (popup.buttonAt(touch->location)) { ... }
 //
@@ -15,9 +15,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 class Node;
@@ -29,11 +32,16 @@ class ExitPopup {
 public:
     enum class Button { None, No, RateUs, LeftApp, RightApp, Yes };
 
-    // Builds the popup into `layer` at (480, 320), anchor (0.5, 0.5), global drawing
-    // order 20, z 0, closed. With `promotional` the variant with the apps, from the
-    // stored exit index ("rulesExitMetaResponce") and the picture at "exitImagePath";
-    // when either is not usable the plain variant is built instead. Once only.
-    void build(engine::Node* layer, bool promotional);
+    // Builds the popup into `layer` the way both menus do: without the exit picture
+    // ("downloadExitImageComplete" false) the plain one at once, else the one with the
+    // apps once the server has answered again (the plain one when it does not). From
+    // then on the back key (a fixed priority of 3, whatever the scene graph holds) calls
+    // `backPressed`; `built` runs once the popup is there. Both run only while `layer`
+    // lives and until `forget`.
+    void buildFor(engine::Node* layer, std::function<void()> backPressed, std::function<void()> built = {});
+    // The layer is going: nothing more is built and the back key is no longer heard.
+    void forget();
+
     bool isBuilt() const { return root_ != nullptr; }
     bool isPromotional() const { return promotional_; }
     bool isOpen() const { return open_; }
@@ -53,9 +61,16 @@ public:
 
     static constexpr const char* plainFile = "exitMenu.csb";
     static constexpr const char* promotionalFile = "exitMenuLand.csb";
+    static constexpr int backKeyPriority = 3;
 
 private:
+    // Builds the popup into `layer` at (480, 320), anchor (0.5, 0.5), global drawing
+    // order 20, z 0, closed. With `promotional` the variant with the apps, from the
+    // stored exit index ("rulesExitMetaResponce") and the picture at "exitImagePath";
+    // when either is not usable the plain variant is built instead. Once only.
+    void build(engine::Node* layer, bool promotional);
     void showRow(int row);
+    void listenToTheBackKey(std::function<void()> backPressed);
 
     // Not owned: nodes of the layer's scene graph, the timeline of its root's actions.
     engine::Node* root_ = nullptr;
@@ -65,8 +80,12 @@ private:
     engine::Node* rateUs_ = nullptr;
     std::array<engine::Sprite*, 2> apps_{};  // "exitAd_0", "exitAd_1"
     engine::Timeline* timeline_ = nullptr;
+    // Shared with the dispatcher, which may drop it first (every listener goes when a
+    // scene leaves); kept so that `forget` can take it away.
+    engine::RefPtr<engine::KeyboardListener> backKey_;
     std::array<std::string, 4> storeIds_;  // row 0: left, right; row 1: left, right
     bool promotional_ = false;
     bool open_ = false;
+    bool forgotten_ = false;
     int row_ = 0;
 };

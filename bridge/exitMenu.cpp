@@ -27,7 +27,6 @@ bool exitMenu::init() {
     auto& settings = engine::Settings::instance();
     isOnMain_ = settings.getBool(keys::isOnMain, false);
     isOnLoading_ = settings.getBool(keys::isOnLoading, false);
-    exitPictureThere_ = settings.getBool(keys::downloadExitImageComplete, false);
 
     // Heard before the scene's own listeners (this layer is in front of the scene), and
     // never claimed: a closed gate keeps the scene from acting on the same touch.
@@ -42,37 +41,17 @@ bool exitMenu::init() {
     Promotion::instance()->callForLinks();
     placeBanner();
 
-    if (!exitPictureThere_) {
-        buildPopup(false);
-    } else {
-        // The stored index and picture are used only while the server still answers.
-        Promotion::instance()->askAgain(Promotion::Index::Exit, [self](bool answered) {
-            if (exitMenu* menu = self.get()) menu->buildPopup(answered);
-        });
-    }
+    // The back key reaches no popup before one is built.
+    popup_.buildFor(this, [self] {
+        if (exitMenu* menu = self.get()) menu->backPressed();
+    });
     return true;
 }
 
 void exitMenu::onExit() {
-    gone_ = true;
-    auto& dispatcher = engine::EventDispatcher::instance();
-    dispatcher.removeEventListener(keyListener_.get());
-    keyListener_ = nullptr;
-    dispatcher.removeEventListenersForTarget(this);
+    popup_.forget();
+    engine::EventDispatcher::instance().removeEventListenersForTarget(this);
     loadAd::onExit();
-}
-
-void exitMenu::buildPopup(bool promotional) {
-    if (gone_ || popup_.isBuilt()) return;
-    popup_.build(this, promotional);
-    // The back key reaches no popup before one is built.
-    engine::WeakHandle<exitMenu> self(this);
-    engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyPressed = [self](engine::KeyCode key) {
-        if (exitMenu* menu = self.get(); menu && key == engine::KeyCode::Back) menu->backPressed();
-    };
-    engine::EventDispatcher::instance().addEventListenerWithFixedPriority(keys, keyPriority);
-    keyListener_ = keys;
 }
 
 void exitMenu::placeBanner() {

@@ -18,7 +18,6 @@
 #include "bridge/ExitPopup.h"
 #include "bridge/loadAd.h"
 #include "engine/base/Ref.h"
-#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 class Menu;
@@ -48,11 +47,7 @@ public:
 
     // Seconds from closing the popup to the touch gate and the menu working again.
     static constexpr float reopenSeconds = 0.5f;
-    // The back key's listener: a fixed priority, heard whatever the scene graph holds.
-    static constexpr int keyPriority = 3;
-
 private:
-    void buildPopup(bool promotional);
     void touchBegan(engine::Touch* touch);
     // The banner after the popup: shown and the layer squeezed below it, except on the
     // main menu and over the loading screen, where it stays hidden.
@@ -62,11 +57,6 @@ private:
     engine::WeakHandle<engine::Menu> menu_;   // not owned
     engine::WeakHandle<engine::Node> layer_;  // not owned
     ExitPopup popup_;
-    // Shared with the dispatcher, which may drop it first (every listener goes when a
-    // scene leaves); kept so the layer can take it away when it goes.
-    engine::RefPtr<engine::KeyboardListener> keyListener_;
-    bool isOnMain_ = false;      // "isOnMain" as read when built
-    bool isOnLoading_ = false;   // "isOnLoading" as last read
-    bool exitPictureThere_ = false;  // "downloadExitImageComplete" as read when built
-    bool gone_ = false;          // the layer has left the scene graph
+    bool isOnMain_ = false;     // "isOnMain" as read when built
+    bool isOnLoading_ = false;  // "isOnLoading" as last read
 };

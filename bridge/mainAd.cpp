@@ -131,22 +131,23 @@ bool mainAd::init() {
         });
     }
 
-    if (!settings().getBool(keys::downloadExitImageComplete, false)) {
-        buildExitPopup(false);
-    } else {
-        Promotion::instance()->askAgain(Promotion::Index::Exit, [self](bool answered) {
-            if (mainAd* layer = self.get()) layer->buildExitPopup(answered);
+    // The back key is heard once the popup is built.
+    exitPopup.buildFor(
+        this,
+        [self] {
+            if (mainAd* layer = self.get()) layer->backPressed();
+        },
+        [self] {
+            mainAd* layer = self.get();
+            if (layer && !layer->exitPopup.isPromotional()) layer->secondBackPending = false;
         });
-    }
     return true;
 }
 
 void mainAd::onExit() {
     gone = true;
-    auto& dispatcher = engine::EventDispatcher::instance();
-    dispatcher.removeEventListener(keyListener.get());
-    keyListener = nullptr;
-    dispatcher.removeEventListenersForTarget(this);
+    exitPopup.forget();
+    engine::EventDispatcher::instance().removeEventListenersForTarget(this);
     loadAd::onExit();
 }
 
@@ -219,20 +220,6 @@ void mainAd::animateNewApps() {
             bridge::showCell(layer->newApps, newAppsGrid, layer->thumbIndex % 2, layer->thumbIndex / 2);
         },
         newAppSeconds, newAppsTimer);
-}
-
-void mainAd::buildExitPopup(bool promotional) {
-    if (gone || exitPopup.isBuilt()) return;
-    exitPopup.build(this, promotional);
-    if (!exitPopup.isPromotional()) secondBackPending = false;
-    // The back key is heard from here on.
-    engine::WeakHandle<mainAd> self(this);
-    engine::KeyboardListener* keys = engine::KeyboardListener::create();
-    keys->onKeyPressed = [self](engine::KeyCode key) {
-        if (mainAd* layer = self.get(); layer && key == engine::KeyCode::Back) layer->backPressed();
-    };
-    engine::EventDispatcher::instance().addEventListenerWithFixedPriority(keys, keyPriority);
-    keyListener = keys;
 }
 
 // --- what comes in and goes -------------------------------------------------------------------

@@ -23,7 +23,6 @@
 #include "bridge/ExitPopup.h"
 #include "bridge/loadAd.h"
 #include "engine/base/Ref.h"
-#include "engine/input/EventDispatcher.h"
 
 namespace engine {
 class Menu;
@@ -65,13 +64,11 @@ public:
     static constexpr float firstOpenSeconds = 1.0f;
     // The wait before a panel or the notice comes in.
     static constexpr float comeInSeconds = 0.1f;
-    static constexpr int keyPriority = 3;
 
 private:
     void showDefaultNotice();
     void applyPanelIndex(const bridge::PanelIndex& index);
     void showThumbnail();
-    void buildExitPopup(bool promotional);
 
     void touchBegan(engine::Touch* touch);
     // Returns true when the exit popup had a button under the point.
@@ -104,9 +101,6 @@ private:
     engine::Node* noticeCross = nullptr;       // "modal/cross"
     engine::Node* noticeLink = nullptr;        // "modal/link"
     engine::Node* noticeOk = nullptr;          // "modal/btnOk"
-    // Shared with the dispatcher, which may drop it first (every listener goes when a
-    // scene leaves); kept so the layer can take it away when it goes.
-    engine::RefPtr<engine::KeyboardListener> keyListener;
     ExitPopup exitPopup;
 
     bool isOnMain = false;         // "isOnMain" as read when built
