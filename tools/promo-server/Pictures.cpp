@@ -18,6 +18,9 @@ struct Rgb {
 constexpr std::array<Rgb, 4> kCellColours{{{0x8f, 0xdc, 0xff}, {0xff, 0x78, 0xb4}, {0x86, 0xd9, 0x57}, {0xff, 0xe0, 0x5a}}};
 constexpr Rgb kOutline{0x5b, 0x2a, 0x55};
 constexpr Rgb kCream{0xff, 0xf6, 0xe3};
+constexpr Rgb kWhite{0xff, 0xff, 0xff};
+constexpr Rgb kCheek{0xff, 0x9c, 0xb8};
+constexpr Rgb kButton{0x5c, 0xc8, 0x4a};
 
 void appendBigEndian(std::string& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xff);
@@ -35,35 +38,80 @@ Rgb mix(Rgb a, Rgb b, float t) {
     return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
 
-// One app cell: a soft vertical gradient, a rounded cream tile with a coloured disc
-// (the app's "icon"), all outlined in plum.
-Rgb cellPixel(int x, int y, int size, Rgb colour) {
-    float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
-    Rgb background = mix(colour, {255, 255, 255}, 0.35f * (1 - v));
-    float border = 4.0f / size;
-    if (u < border || v < border || u > 1 - border || v > 1 - border) return kOutline;
-    // Rounded tile from 0.18 to 0.82.
-    float dx = std::max(0.0f, std::abs(u - 0.5f) - 0.22f), dy = std::max(0.0f, std::abs(v - 0.5f) - 0.22f);
-    float corner = std::sqrt(dx * dx + dy * dy);
-    if (corner > 0.10f) return background;
-    if (corner > 0.085f) return kOutline;
-    float disc = std::hypot(u - 0.5f, v - 0.5f);
-    if (disc < 0.17f) return mix(colour, kOutline, disc < 0.15f ? 0.0f : 1.0f);
-    return kCream;
+// --- a tiny painter: shapes by signed distance (negative inside, in pixels), each laid
+// over what is there with its edge smoothed over one pixel.
+
+struct Paint {
+    float r = 0, g = 0, b = 0, a = 0;  // premultiplied, 0..1
+    void over(Rgb colour, float coverage) {
+        float c = std::clamp(coverage, 0.0f, 1.0f);
+        r = colour.r / 255.0f * c + r * (1 - c);
+        g = colour.g / 255.0f * c + g * (1 - c);
+        b = colour.b / 255.0f * c + b * (1 - c);
+        a = c + a * (1 - c);
+    }
+    void append(std::string& rgba) const {
+        auto byte = [this](float premultiplied) {
+            float straight = a > 0 ? premultiplied / a : 0;
+            return char(std::lround(std::clamp(straight, 0.0f, 1.0f) * 255));
+        };
+        rgba += byte(r);
+        rgba += byte(g);
+        rgba += byte(b);
+        rgba += char(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));
+    }
+};
+
+float inside(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+// A rounded box centred at (cx, cy) with half sides (hx, hy) and corner radius r.
+float roundBox(float x, float y, float cx, float cy, float hx, float hy, float r) {
+    float qx = std::abs(x - cx) - hx + r, qy = std::abs(y - cy) - hy + r;
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - r;
+}
+float disc(float x, float y, float cx, float cy, float radius) { return std::hypot(x - cx, y - cy) - radius; }
+// A ring (an arc's stroke) of width w around (cx, cy), only below the centre line + `lift`.
+float lowerArc(float x, float y, float cx, float cy, float radius, float w, float lift) {
+    float ring = std::abs(std::hypot(x - cx, y - cy) - radius) - w / 2;
+    return std::max(ring, (cy + lift) - y);
+}
+// One app icon of side `size` at (ox, oy) with its colour: a rounded tile in a soft
+// gradient, a gloss, a cream face that smiles, all outlined in plum. Transparent
+// around its corners.
+void paintAppIcon(Paint& paint, float x, float y, float ox, float oy, float size, Rgb colour) {
+    const float s = size, cx = ox + s / 2, cy = oy + s / 2, line = std::max(2.0f, s * 0.025f);
+    float tile = roundBox(x, y, cx, cy, s / 2 - 2, s / 2 - 2, s * 0.2f);
+    paint.over(kOutline, inside(tile));
+    float v = (y - oy) / s;
+    paint.over(mix(mix(colour, kWhite, 0.45f), colour, std::clamp(v * 1.4f, 0.0f, 1.0f)), inside(tile + line));
+    // The gloss over the top third.
+    float gloss = roundBox(x, y, cx, oy + s * 0.2f, s * 0.34f, s * 0.09f, s * 0.09f);
+    paint.over(kWhite, inside(gloss) * 0.35f);
+    // The face.
+    float face = disc(x, y, cx, cy + s * 0.06f, s * 0.27f);
+    paint.over(kOutline, inside(face));
+    paint.over(kCream, inside(face + line));
+    for (float side : {-1.0f, 1.0f}) {
+        paint.over(kOutline, inside(disc(x, y, cx + side * s * 0.1f, cy - s * 0.0f, s * 0.035f)));
+        paint.over(kWhite, inside(disc(x, y, cx + side * s * 0.1f + s * 0.012f, cy - s * 0.012f, s * 0.011f)));
+        paint.over(kCheek, inside(disc(x, y, cx + side * s * 0.17f, cy + s * 0.09f, s * 0.04f)) * 0.8f);
+    }
+    paint.over(kOutline, inside(lowerArc(x, y, cx, cy + s * 0.06f, s * 0.11f, line * 1.1f, s * 0.02f)));
 }
 
+// A picture of side x side holding cells x cells app icons, one colour each.
 std::string grid(int side, int cells) {
-    int cell = side / cells;
+    float cell = float(side) / float(cells);
     std::string rgba;
     rgba.reserve(size_t(side) * side * 4);
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            int index = (y / cell) * cells + (x / cell);
-            Rgb pixel = cellPixel(x % cell, y % cell, cell, kCellColours[size_t(index) % kCellColours.size()]);
-            rgba += char(pixel.r);
-            rgba += char(pixel.g);
-            rgba += char(pixel.b);
-            rgba += char(0xff);
+            int column = std::min(int(float(x) / cell), cells - 1), row = std::min(int(float(y) / cell), cells - 1);
+            Paint paint;
+            paintAppIcon(paint, x + 0.5f, y + 0.5f, column * cell, row * cell, cell,
+                         kCellColours[size_t(row * cells + column) % kCellColours.size()]);
+            paint.append(rgba);
         }
     }
     return rgba;
@@ -109,23 +157,38 @@ namespace {
 
 std::string drawPanelPicture() {
     constexpr int width = 600, height = 400;
+    constexpr float pi = 3.14159265f;
     std::string rgba;
     rgba.reserve(size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // One big app tile on the left, a striped banner on the right.
-            Rgb pixel;
-            if (x < 400) {
-                pixel = cellPixel(x, y, 400, kCellColours[1]);
-            } else {
-                float v = (y + 0.5f) / height;
-                pixel = ((y / 40) % 2 == 0) ? mix(kCellColours[0], kCream, v) : mix(kCellColours[3], kCream, v);
-                if (x < 404 || x >= width - 4 || y < 4 || y >= height - 4) pixel = kOutline;
+    for (int py = 0; py < height; ++py) {
+        for (int px = 0; px < width; ++px) {
+            const float x = px + 0.5f, y = py + 0.5f;
+            Paint paint;
+            // The card: a plum outline, a sunburst of sky and cream rays behind.
+            float card = roundBox(x, y, width / 2.0f, height / 2.0f, width / 2.0f - 3, height / 2.0f - 3, 44);
+            paint.over(kOutline, inside(card));
+            float angle = std::atan2(y - height * 0.55f, x - width * 0.3f);
+            bool ray = int(std::floor((angle + pi) / (pi / 9))) % 2 == 0;
+            float fade = std::clamp(std::hypot(x - width * 0.3f, y - height * 0.55f) / 420.0f, 0.0f, 1.0f);
+            Rgb burst = ray ? mix(kCellColours[3], kCream, 0.3f + 0.5f * fade) : mix(kCellColours[0], kCream, 0.2f + 0.5f * fade);
+            paint.over(burst, inside(card + 6));
+            // The app, big, on the left; a green play button on the right.
+            paintAppIcon(paint, x, y, 40, 70, 260, kCellColours[1]);
+            float button = disc(x, y, 450, 200, 92);
+            paint.over(kOutline, inside(button));
+            paint.over(mix(kButton, kWhite, std::clamp((230 - y) / 260.0f, 0.0f, 0.4f)), inside(button + 6));
+            paint.over(kWhite, inside(roundBox(x, y, 450, 150, 52, 18, 18)) * 0.35f);
+            // The play sign: a triangle from x 412 to its tip at 500, 100 high.
+            float toward = std::max(412 - x, (88 * std::abs(y - 200) + 50 * (x - 500)) / 101.2f);
+            paint.over(kOutline, inside(toward - 5));
+            paint.over(kWhite, inside(toward));
+            // Two sparkles.
+            for (auto [sx, sy, r] : {std::array<float, 3>{330, 60, 16}, std::array<float, 3>{560, 330, 12}}) {
+                float star = std::min(roundBox(x, y, sx, sy, r, r * 0.22f, r * 0.22f),
+                                      roundBox(x, y, sx, sy, r * 0.22f, r, r * 0.22f));
+                paint.over(kWhite, inside(star));
             }
-            rgba += char(pixel.r);
-            rgba += char(pixel.g);
-            rgba += char(pixel.b);
-            rgba += char(0xff);
+            paint.append(rgba);
         }
     }
     return encodePng(width, height, rgba);
