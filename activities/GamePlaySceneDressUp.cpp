@@ -6,6 +6,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Stage.h"
 
 namespace {
 
@@ -222,7 +223,15 @@ void GamePlaySceneDressUp::gridFun1() { openGrid(1); }
 void GamePlaySceneDressUp::gridFunOut() { closeGrid(0); }
 void GamePlaySceneDressUp::GridFunOut1() { closeGrid(1); }
 
+bool GamePlaySceneDressUp::firstPressOfTheStep() {
+    long long step = engine::Stage::instance().stepCount();
+    if (step == pressedAtStep) return false;
+    pressedAtStep = step;
+    return true;
+}
+
 void GamePlaySceneDressUp::openCategory(int girl, int category) {
+    if (!firstPressOfTheStep()) return;
     selectedCategory = category;
     openGrid(girl);
     // After the grid has hushed everything, so that the click is heard.
@@ -230,6 +239,7 @@ void GamePlaySceneDressUp::openCategory(int girl, int category) {
 }
 
 void GamePlaySceneDressUp::turnPage(int by) {
+    if (!firstPressOfTheStep()) return;
     gridPage = (gridPage + by + pageCount) % pageCount;
     openGrid(selectedGirl);
     playEffect(clickSound);

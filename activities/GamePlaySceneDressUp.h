@@ -228,5 +228,9 @@ private:
     int selectedGirl = 0;
     int selectedCategory = caps;
     int gridPage = 0;  // kept across categories and girls
+    // The step of the last press on an arrow or a category button: fingers that land
+    // together (both hands, a palm) press once.
+    long long pressedAtStep = -1;
+    bool firstPressOfTheStep();
     int speechNumber = 1;
 };

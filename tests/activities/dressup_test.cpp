@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,42 @@ TEST_F(DressUpTest, OpeningAndPagingHushTheSpeechFirstAndThenClick) {
         EXPECT_LT(text.find("sounds/selection.mp3", next), text.find('\n', next));
     }
     EXPECT_EQ(stops, 2u);
+}
+
+// Two fingers that land together on an arrow or a category button (both hands, a palm)
+// press it once: one page turned, one category opened, and its click is not stopped by
+// its own echo in the same step.
+TEST_F(DressUpTest, TwoFingersLandingTogetherPressOnce) {
+    chooseGirl(0);
+    auto stopsSoFar = [this] {
+        std::string text = dir_.read("trace.jsonl");
+        size_t n = 0;
+        for (size_t at = text.find("stop-effects"); at != std::string::npos; at = text.find("stop-effects", at + 1)) ++n;
+        return n;
+    };
+    struct Press {
+        const char* what;
+        std::function<engine::Vec2()> at;
+        int firstShown;
+    } presses[] = {
+        {"a category button", [] { return centre(categoryButton(0, DressUp::caps)); }, 1},
+        {"the up arrow", [] { return centre(node("up")); }, 5},
+        {"the down arrow", [] { return centre(node("down")); }, 1},
+    };
+    for (const Press& press : presses) {
+        size_t clicks = count("effect", "path", "sounds/selection.mp3");
+        size_t stops = stopsSoFar();
+        engine::Vec2 p = press.at();
+        touch(engine::TouchPhase::Began, p, 0);
+        touch(engine::TouchPhase::Began, p + engine::Vec2(4, 4), 1);
+        steps(1);
+        touch(engine::TouchPhase::Ended, p, 0);
+        touch(engine::TouchPhase::Ended, p + engine::Vec2(4, 4), 1);
+        steps(1);
+        EXPECT_EQ(shownThumbnails(), thumbnails("smallCaps", press.firstShown)) << press.what;
+        EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), clicks + 1) << press.what;
+        EXPECT_EQ(stopsSoFar(), stops + 1) << press.what;
+    }
 }
 
 // Touching an arrow is not claimed: the spark does not start and the finger's moves
