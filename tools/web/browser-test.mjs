@@ -8,7 +8,8 @@
 // The page is served from 127.0.0.1 on a free port; the test waits on the page's own
 // signal (window.lagoonette.phase), never on a fixed delay. Every `shot` of the script
 // is copied out of the page into --shots, with a screenshot of the whole page taken as
-// the first of them is written (page.png).
+// the first of them is written (page.png). Then the page is loaded again, and the
+// settings the game wrote must come back from the browser's storage.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -191,6 +192,14 @@ async function main() {
         console.error(`  browser: ${result.browserEvent ?? '(ended)'}`);
       }
     }
+    // The settings the game wrote are in the browser's storage: a reload gets them back.
+    await page.goto(`http://127.0.0.1:${port}/index.html`, { waitUntil: 'load', timeout: timeoutMs });
+    await page.waitForFunction(() => window.lagoonette && window.lagoonette.restored !== undefined,
+                               { timeout: timeoutMs, polling: 100 });
+    const restored = await page.evaluate(() => window.lagoonette.restored);
+    check(restored.includes('settings.json'));
+    if (!restored.includes('settings.json'))
+      console.error(`browser-test: the settings did not survive a reload (storage gave back: ${restored})`);
   } catch (error) {
     console.error(`browser-test: ${error.message}`);
     check(false);
