@@ -1,19 +1,28 @@
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "support/BenchMain.h"
 
 namespace bench {
 
 namespace {
 
+constexpr int kRepetitions = 5;
+
 struct Comparison {
     std::string measured, floor;
     double target;
+};
+
+struct Check {
+    std::string what;
+    std::function<bool(std::string&)> check;
 };
 
 std::vector<Comparison>& comparisons() {
@@ -21,18 +30,40 @@ std::vector<Comparison>& comparisons() {
     return list;
 }
 
-// Keeps each benchmark's real time per iteration while printing as usual.
+std::vector<Check>& checks() {
+    static std::vector<Check> list;
+    return list;
+}
+
+// Keeps each benchmark's median real time per iteration (or its single run's, when
+// repetitions are turned off) while printing as usual.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name)) {
+                single[name] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    const double* time(const std::string& name) const {
+        auto found = medians.find(name);
+        if (found != medians.end()) return &found->second;
+        found = single.find(name);
+        return found == single.end() ? nullptr : &found->second;
+    }
+    std::map<std::string, double> medians, single;
 };
+
+bool filtered(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_filter", 18) == 0) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -40,24 +71,58 @@ void compareAgainstFloor(const std::string& measured, const std::string& floor, 
     comparisons().push_back({measured, floor, target});
 }
 
+bool addCheck(const std::string& what, std::function<bool(std::string& detail)> check) {
+    checks().push_back({what, std::move(check)});
+    return true;
+}
+
 }  // namespace bench
 
 int main(int argc, char** argv) {
     engine::Trace::setQuiet(true);
-    benchmark::Initialize(&argc, argv);
+    // Medians of several runs unless the command line asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(bench::kRepetitions);
+    std::string aggregatesOnly = "--benchmark_display_aggregates_only=true";
+    bool asked = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) asked = true;
+    if (!asked) {
+        args.insert(args.begin() + 1, aggregatesOnly.data());
+        args.insert(args.begin() + 1, repetitions.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    const bool partial = bench::filtered(argc, argv);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     int status = 0;
     for (const auto& c : bench::comparisons()) {
-        auto measured = reporter.times.find(c.measured), floor = reporter.times.find(c.floor);
-        if (measured == reporter.times.end() || floor == reporter.times.end() || floor->second <= 0) continue;
-        double ratio = measured->second / floor->second;
+        const double* measured = reporter.time(c.measured);
+        const double* floor = reporter.time(c.floor);
+        if (!measured || !floor || *floor <= 0) {
+            if (partial) continue;  // a filtered run measures only part
+            std::printf("ratio %s / %s: not measured (MISSED)\n", c.measured.c_str(), c.floor.c_str());
+            status = 1;
+            continue;
+        }
+        double ratio = *measured / *floor;
         if (c.target > 0) {
             bool met = ratio <= c.target;
             std::printf("ratio %s / %s: %.2f (target <= %.2f: %s)\n", c.measured.c_str(), c.floor.c_str(), ratio,
                         c.target, met ? "met" : "MISSED");
+            if (!met) status = 1;
         } else {
             std::printf("ratio %s / %s: %.2f\n", c.measured.c_str(), c.floor.c_str(), ratio);
+        }
+    }
+    if (!partial) {
+        for (const auto& c : bench::checks()) {
+            std::string detail;
+            bool met = c.check(detail);
+            std::printf("check %s: %s%s%s\n", c.what.c_str(), met ? "met" : "MISSED", detail.empty() ? "" : ", ",
+                        detail.c_str());
+            if (!met) status = 1;
         }
     }
     benchmark::Shutdown();

@@ -1,8 +1,12 @@
 // Ratio reporting for the benchmarks: a benchmark registers which floor it is
 // measured against (and its target), and the shared main prints
-// "ratio <name>: <ours / floor> (target <= T)" after the run.
+// "ratio <name> / <floor>: <ours / floor> (target <= T: met|MISSED)" after the run.
+// Every figure is the median of several repetitions (5 unless
+// --benchmark_repetitions says otherwise). A missed target, a figure that did not run
+// or a failed check makes the program exit 1, so ./bench fails.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -10,5 +14,9 @@ namespace bench {
 // `measured` and `floor` are benchmark names; `target` the largest acceptable ratio
 // (0: no target, report only).
 void compareAgainstFloor(const std::string& measured, const std::string& floor, double target);
+
+// A yes/no target checked after the run (exactness, a count that must be 0): `check`
+// returns true when it holds and may set `detail` to the figure it saw.
+bool addCheck(const std::string& what, std::function<bool(std::string& detail)> check);
 
 }  // namespace bench

@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace engine {
 
-FileReadResult readRegularFile(const std::string& path, size_t largestBytes, std::string& out) {
+namespace {
+
+// Reads at most `count` bytes of an open regular file into `out`; `largestBytes`
+// refuses a larger file whole.
+FileReadResult readOpened(const std::string& path, size_t largestBytes, size_t count, std::string& out) {
     out.clear();
     // Non-blocking, so opening a FIFO with no writer returns at once; it is then
     // refused by its type before any read could wait on it.
@@ -23,7 +29,7 @@ FileReadResult readRegularFile(const std::string& path, size_t largestBytes, std
     } else if (static_cast<unsigned long long>(info.st_size) > largestBytes) {
         result = FileReadResult::TooLarge;
     } else {
-        out.resize(static_cast<size_t>(info.st_size));
+        out.resize(std::min(count, static_cast<size_t>(info.st_size)));
         size_t done = 0;
         // The file may grow or shrink while it is read: read what the cap allows.
         while (done < out.size()) {
@@ -41,6 +47,16 @@ FileReadResult readRegularFile(const std::string& path, size_t largestBytes, std
     ::close(fd);
     if (result != FileReadResult::Read) out.clear();
     return result;
+}
+
+}  // namespace
+
+FileReadResult readRegularFile(const std::string& path, size_t largestBytes, std::string& out) {
+    return readOpened(path, largestBytes, largestBytes, out);
+}
+
+FileReadResult readRegularFileHead(const std::string& path, size_t count, std::string& out) {
+    return readOpened(path, SIZE_MAX, count, out);
 }
 
 const char* describe(FileReadResult result) {

@@ -16,6 +16,10 @@ enum class FileReadResult { Read, Missing, NotARegularFile, TooLarge, Unreadable
 // is Unreadable.
 FileReadResult readRegularFile(const std::string& path, size_t largestBytes, std::string& out);
 
+// The first `count` bytes of `path` (fewer when the file is shorter), with the same
+// refusals as readRegularFile but no size cap: a file's header.
+FileReadResult readRegularFileHead(const std::string& path, size_t count, std::string& out);
+
 // "missing", "not a regular file", "too large", "unreadable": for log lines.
 const char* describe(FileReadResult result);
 

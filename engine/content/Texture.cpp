@@ -1,13 +1,13 @@
 #include "engine/content/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <unordered_set>
 
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
-#include "engine/content/PictureHeader.h"
+#include "engine/content/PictureDecoder.h"
+#include "engine/content/PictureFile.h"
 
 namespace engine {
 
@@ -39,7 +39,10 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, std::string_view key) 
     return texture;
 }
 
-Texture* Texture::createPlaceholder(std::string_view key) {
+namespace {
+
+// The pink-and-white checker of a missing picture (64 x 64, stretched to its box).
+SDL_Surface* checkerSurface() {
     constexpr int kSide = 64, kCell = 16;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
@@ -53,21 +56,62 @@ Texture* Texture::createPlaceholder(std::string_view key) {
             pixels[y * (surface->pitch / 4) + x] = (border || odd) ? pink : white;
         }
     }
-    Texture* texture = createWithSurface(surface, key);
+    return surface;
+}
+
+}  // namespace
+
+Texture* Texture::createPlaceholder(std::string_view key) {
+    Texture* texture = createWithSurface(checkerSurface(), key);
     if (texture) texture->placeholder_ = true;
+    return texture;
+}
+
+Texture* Texture::createFromPicture(const PictureSource& source, std::string_view key) {
+    auto* texture = new Texture();
+    texture->width_ = int(source.width);
+    texture->height_ = int(source.height);
+    texture->key_ = key;
+    texture->source_ = std::make_unique<PictureSource>(source);
+    texture->job_ = PictureDecoder::instance().submit(source);
+    liveTextures().insert(texture);
+    texture->autorelease();
     return texture;
 }
 
 Texture::~Texture() {
     liveTextures().erase(this);
+    if (job_) job_->cancel();
     if (gpu_) SDL_DestroyTexture(gpu_);
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+void Texture::takePixels() {
+    if (!source_) return;
+    const char* why = nullptr;
+    SDL_Surface* pixels = job_ ? job_->take(why) : decodePicture(*source_, why);
+    job_ = nullptr;
+    source_ = nullptr;
+    if (!pixels) {
+        FileLookup::instance().reportMissing(key_, why ? why : "");
+        pixels = checkerSurface();
+        placeholder_ = true;
+    }
+    surface_ = pixels;
+}
+
+SDL_Surface* Texture::surface() {
+    takePixels();
+    return surface_;
+}
+
+bool Texture::pixelsReady() const { return !source_ || (job_ && job_->done()); }
+
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
     if (gpu_ && gpuOwner_ == renderer) return gpu_;
     if (gpu_) SDL_DestroyTexture(gpu_);
-    gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    takePixels();
+    gpu_ = surface_ ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
     gpuOwner_ = gpu_ ? renderer : nullptr;
     if (gpu_) SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     return gpu_;
@@ -90,35 +134,14 @@ TextureCache& TextureCache::instance() {
     return cache;
 }
 
-namespace {
-
-// Decodes a picture file of the game: a PNG whose header claims no more than the game
-// draws, checked before decoding. nullptr with `why` set otherwise.
-SDL_Surface* decodePicture(std::string_view name, const char*& why) {
-    std::string bytes;
-    why = nullptr;
-    if (!FileLookup::instance().readFile(name, bytes)) return nullptr;
-    uint32_t width = 0, height = 0;
-    switch (checkPngHeader(bytes, width, height)) {
-        case PictureHeaderCheck::NotAPng: why = "not a PNG"; return nullptr;
-        case PictureHeaderCheck::TooLarge: why = "larger than the game draws"; return nullptr;
-        case PictureHeaderCheck::Fits: break;
-    }
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = memory ? IMG_LoadPNG_RW(memory) : nullptr;
-    if (memory) SDL_RWclose(memory);
-    if (!surface) why = "does not decode";
-    return surface;
-}
-
-}  // namespace
-
 Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* cached = textureForKey(name)) return cached;
+    // Only the header is read now; the pixels decode on a worker or when first drawn.
     const char* why = nullptr;
-    Texture* texture = Texture::createWithSurface(decodePicture(name, why), name);
+    PictureSource source;
+    Texture* texture = openPicture(name, source, why) ? Texture::createFromPicture(source, name) : nullptr;
     if (!texture) {
-        FileLookup::instance().reportMissing(name, why ? why : "");
+        FileLookup::instance().reportMissing(name, why && std::string_view(why) != "missing" ? why : "");
         texture = Texture::createPlaceholder(name);
     }
     textures_.emplace(std::string(name), texture);
@@ -137,6 +160,19 @@ Texture* TextureCache::textureForKey(std::string_view key) const {
 void TextureCache::removeTextureForKey(std::string_view key) { textures_.erase(std::string(key)); }
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
+
+int TextureCache::uploadAhead(SDL_Renderer* renderer, double budgetSeconds) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    int uploaded = 0;
+    for (auto& [key, texture] : textures_) {
+        if (texture->hasGpuTexture(renderer) || !texture->pixelsReady()) continue;
+        if (uploaded > 0 && double(SDL_GetPerformanceCounter() - start) / ticksPerSecond >= budgetSeconds) break;
+        texture->gpuTexture(renderer);
+        ++uploaded;
+    }
+    return uploaded;
+}
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -1,9 +1,15 @@
-// A decoded picture (SDL surface, straight RGBA) and its copy on the GPU of the
-// renderer drawing it, made on first draw. Textures are shared: the cache holds one
-// reference, every sprite showing it holds another, so emptying the cache never takes
-// a picture away from a sprite that is still on screen.
+// A picture (SDL surface, straight RGBA) and its copy on the GPU of the renderer
+// drawing it, made on first draw. Textures are shared: the cache holds one reference,
+// every sprite showing it holds another, so emptying the cache never takes a picture
+// away from a sprite that is still on screen.
+//
+// A picture file's texture knows its size from the file's header at once; its pixels
+// come later: from a decoder thread when the pool runs (PictureDecoder), else decoded
+// on the main thread when first needed (drawn, or its surface asked for). Nothing is
+// ever drawn without its pixels: a first draw waits for them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,20 +23,31 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class DecodeJob;
+struct PictureSource;
+
 class Texture : public Ref {
 public:
     // Takes ownership of `surface` (converted to RGBA32 when it is not).
     static Texture* createWithSurface(SDL_Surface* surface, std::string_view key);
     // The pink-and-white checker drawn in place of a missing picture.
     static Texture* createPlaceholder(std::string_view key);
+    // A picture file opened by its header; pixels decoded later (see above).
+    static Texture* createFromPicture(const PictureSource& source, std::string_view key);
     ~Texture() override;
 
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size contentSize() const { return Size(float(width_), float(height_)); }
     const std::string& key() const { return key_; }
+    // True for the missing-picture checker (also once a picture failed to decode).
     bool isPlaceholder() const { return placeholder_; }
-    SDL_Surface* surface() const { return surface_; }
+    // The pixels, decoded now if they are not yet (a picture that no longer decodes is
+    // reported missing then, and the checker stands in at the header's size).
+    SDL_Surface* surface();
+    // True when the pixels are here or decoded waiting to be taken (never waits).
+    bool pixelsReady() const;
+    bool hasGpuTexture(SDL_Renderer* renderer) const { return gpu_ && gpuOwner_ == renderer; }
 
     // The GPU copy for `renderer`, uploaded on first use (nullptr when the upload fails).
     SDL_Texture* gpuTexture(SDL_Renderer* renderer);
@@ -39,7 +56,10 @@ public:
 
 private:
     Texture() = default;
+    void takePixels();
     SDL_Surface* surface_ = nullptr;
+    std::unique_ptr<PictureSource> source_;  // the file, until its pixels are taken
+    std::shared_ptr<DecodeJob> job_;         // its decoding on a worker, if any
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -62,6 +82,10 @@ public:
     void removeAllTextures();
     // Drops textures nobody but the cache holds.
     void removeUnusedTextures();
+    // Uploads pictures already decoded for `renderer` until `budgetSeconds` is spent
+    // (at least one), so a scene arriving in a fade has its pictures on the GPU before
+    // its first frame. Returns how many were uploaded. Main thread; allocates nothing.
+    int uploadAhead(SDL_Renderer* renderer, double budgetSeconds);
     size_t count() const { return textures_.size(); }
 
 private:

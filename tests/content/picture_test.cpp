@@ -1,8 +1,16 @@
 // Data pictures: the size a PNG header claims is checked before anything is decoded.
 // A 3 KB file claiming 30,000 x 30,000 pixels once made the main menu take 3.5 GB.
+// A picture's size comes from its header when it is asked for; its pixels when first
+// needed, from its load-ready form when that is there and current, else its PNG, on a
+// decoder thread when the pool runs.
 #include <sys/resource.h>
 
+#include <cstring>
+#include <filesystem>
+
 #include "content/ContentTest.h"
+#include "engine/content/PictureDecoder.h"
+#include "engine/content/PictureFile.h"
 #include "engine/content/PictureHeader.h"
 #include "engine/content/Texture.h"
 
@@ -84,11 +92,14 @@ TEST_F(Pictures, APictureThatIsNoFittingPngIsAPlaceholderReportedOnceWithItsReas
         std::string bytes;
         const char* why;  // nullptr: decodes
     };
+    // A header that reads gives the box at once; pixels that do not decode are found
+    // when they are first needed, and the checker stands in at the header's size.
     const Case cases[] = {
         {"fine.png", png, nullptr},
         {"huge.png", claimingSize(png, 30000, 30000), "larger than the game draws"},
         {"text.png", "<html>not a picture</html>", "not a PNG"},
         {"cut.png", png.substr(0, png.size() - 20), "does not decode"},
+        {"wider.png", claimingSize(png, 9, 6), "does not decode"},
     };
     const long peakBefore = peakMemoryKilobytes();
     for (const Case& c : cases) {
@@ -96,11 +107,139 @@ TEST_F(Pictures, APictureThatIsNoFittingPngIsAPlaceholderReportedOnceWithItsReas
         write(c.name, c.bytes);
         Texture* texture = TextureCache::instance().addImage(c.name);
         ASSERT_NE(texture, nullptr);
+        const bool headerReads = !c.why || std::strcmp(c.why, "does not decode") == 0;
+        EXPECT_EQ(texture->isPlaceholder(), !headerReads);
+        const int headerWidth = std::strcmp(c.name, "wider.png") == 0 ? 9 : 8;
+        if (headerReads) {
+            EXPECT_EQ(texture->pixelsWide(), headerWidth);
+        }
+        ASSERT_NE(texture->surface(), nullptr);
         EXPECT_EQ(texture->isPlaceholder(), c.why != nullptr);
         if (c.why) {
             EXPECT_EQ(traceLines({"missing data file", c.name, c.why}).size(), 1u);
+            texture->surface();  // asked again: reported once
+            EXPECT_EQ(traceLines({"missing data file", c.name}).size(), 1u);
+        }
+        if (headerReads) {
+            EXPECT_EQ(texture->pixelsWide(), headerWidth);
         }
     }
     // Nothing near the 3.6 GB the huge header claims was ever asked for.
     EXPECT_LT(peakMemoryKilobytes() - peakBefore, 200 * 1024);
+}
+
+// Pixels of an RGBA32 surface as one string (rows without padding), for comparing.
+std::string pixelsOf(SDL_Surface* surface) {
+    std::string out;
+    for (int y = 0; y < surface->h; ++y)
+        out.append(static_cast<const char*>(surface->pixels) + size_t(y) * size_t(surface->pitch), size_t(surface->w) * 4);
+    return out;
+}
+
+class LoadReadyPictures : public Pictures {
+protected:
+    // A PNG with a different colour in each pixel (so a shifted row would show), its
+    // load-ready form beside it, and the pixels both must give.
+    void SetUp() override {
+        Pictures::SetUp();
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] =
+                    SDL_MapRGBA(surface->format, Uint8(30 * x), Uint8(40 * y), Uint8(x * y), Uint8(255 - 9 * x));
+        IMG_SavePNG(surface, data_.file("gradient.png").c_str());
+        expected = pixelsOf(surface);
+        form = encodeLoadReady(static_cast<unsigned char*>(surface->pixels), 7, 5, surface->pitch);
+        SDL_FreeSurface(surface);
+        write("gradient.rgba.lz4", form);
+    }
+    void TearDown() override {
+        PictureDecoder::instance().stop();
+        Pictures::TearDown();
+    }
+    // Sets the load-ready form's time `seconds` from the PNG's.
+    void ageForm(int seconds) {
+        namespace fs = std::filesystem;
+        fs::last_write_time(data_.file("gradient.rgba.lz4"),
+                            fs::last_write_time(data_.file("gradient.png")) + std::chrono::seconds(seconds));
+    }
+    std::string expected, form;
+};
+
+TEST_F(LoadReadyPictures, TheFormIsPreferredWhileCurrentAndGivesThePngsPixels) {
+    struct Case {
+        const char* what;
+        int formAge;       // seconds after the PNG
+        bool fromForm;
+    } cases[] = {
+        {"written after the PNG", 5, true},
+        {"as old as the PNG", 0, true},
+        {"older than the PNG (the PNG changed since)", -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ageForm(c.formAge);
+        PictureSource source;
+        const char* why = nullptr;
+        ASSERT_TRUE(openPicture("gradient.png", source, why));
+        EXPECT_EQ(source.loadReady, c.fromForm);
+        EXPECT_EQ(source.width, 7u);
+        EXPECT_EQ(source.height, 5u);
+        SDL_Surface* surface = decodePicture(source, why);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(pixelsOf(surface), expected);
+        SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(LoadReadyPictures, ABrokenFormIsMissingWhenDrawnAndABadHeaderFallsBackToThePng) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool placeholder;  // else the PNG's pixels
+        int width;         // the box laid out from the header that was read
+    } cases[] = {
+        {"cut short", form.substr(0, form.size() - 3), true, 7},
+        {"claims another size", form.substr(0, 8) + std::string("\x08\0\0\0\x05\0\0\0", 8) + form.substr(16), true, 8},
+        {"no signature", "RGBLZ4\n" + form.substr(7), false, 7},
+        {"a side of 0", form.substr(0, 8) + std::string(4, '\0') + form.substr(12), false, 7},
+        {"larger than the game draws", form.substr(0, 8) + std::string("\0\x10\x10\0", 4) + form.substr(12), false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureCache::instance().removeAllTextures();
+        FileLookup::instance().resetReports();
+        const size_t reportedBefore = traceLines({"\"ev\": \"missing\"", "gradient.png"}).size();
+        write("gradient.rgba.lz4", c.bytes);
+        ageForm(1);
+        Texture* texture = TextureCache::instance().addImage("gradient.png");
+        EXPECT_EQ(texture->pixelsWide(), c.width);
+        ASSERT_NE(texture->surface(), nullptr);
+        EXPECT_EQ(texture->isPlaceholder(), c.placeholder);
+        if (!c.placeholder) {
+            EXPECT_EQ(pixelsOf(texture->surface()), expected);
+        }
+        EXPECT_EQ(traceLines({"\"ev\": \"missing\"", "gradient.png"}).size() - reportedBefore, c.placeholder ? 1u : 0u);
+    }
+}
+
+TEST_F(LoadReadyPictures, DecoderThreadsGiveTheSamePixelsAndATextureLetGoEarlyIsHarmless) {
+    if (PictureDecoder::instance().start(2) == 0) GTEST_SKIP() << "a single core: no decoder threads";
+    for (int i = 0; i < 20; ++i) writePicture("flat" + std::to_string(i) + ".png", 30 + i, 20);
+    std::vector<RefPtr<Texture>> kept;
+    for (int i = 0; i < 20; ++i) {
+        Texture* texture = TextureCache::instance().addImage("flat" + std::to_string(i) + ".png");
+        if (i % 2) kept.emplace_back(texture);
+    }
+    kept.emplace_back(TextureCache::instance().addImage("gradient.png"));
+    TextureCache::instance().removeAllTextures();
+    engine::AutoreleasePool::instance().drain();  // the even ones die, decoded or not
+    for (RefPtr<Texture>& texture : kept) {
+        SDL_Surface* surface = texture->surface();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_FALSE(texture->isPlaceholder()) << texture->key();
+        EXPECT_EQ(surface->w, texture->pixelsWide());
+    }
+    EXPECT_EQ(pixelsOf(kept.back()->surface()), expected);
+    EXPECT_TRUE(traceLines({"missing"}).empty());
 }

@@ -1,0 +1,173 @@
+#include "engine/content/PictureFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <lz4.h>
+#include <lz4hc.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "engine/base/FileRead.h"
+#include "engine/content/FileLookup.h"
+#include "engine/content/PictureHeader.h"
+
+namespace engine {
+
+namespace {
+
+constexpr char kSignature[8] = {'\x89', 'R', 'G', 'B', 'L', 'Z', '4', '\n'};
+constexpr std::string_view kPngSuffix = ".png";
+constexpr std::string_view kLoadReadySuffix = ".rgba.lz4";
+// The PNG header (signature and IHDR) is 24 bytes; the load-ready one 16.
+constexpr size_t kHeaderBytes = 24;
+
+uint32_t littleEndian(const unsigned char* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void putLittleEndian(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(char((value >> shift) & 0xff));
+}
+
+// The modification time in nanoseconds, or -1 when `path` is no regular file.
+long long modified(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+}
+
+SDL_Surface* decodePng(std::string_view bytes) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surface = memory ? IMG_LoadPNG_RW(memory) : nullptr;
+    if (memory) SDL_RWclose(memory);
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+    }
+    return surface;
+}
+
+}  // namespace
+
+std::string loadReadyPathFor(std::string_view pngPath) {
+    if (pngPath.size() <= kPngSuffix.size() || pngPath.substr(pngPath.size() - kPngSuffix.size()) != kPngSuffix)
+        return {};
+    std::string path(pngPath.substr(0, pngPath.size() - kPngSuffix.size()));
+    path += kLoadReadySuffix;
+    return path;
+}
+
+bool openPicture(std::string_view name, PictureSource& out, const char*& why) {
+    why = nullptr;
+    out = PictureSource();
+    const std::string png = FileLookup::instance().fullPath(name);
+    if (png.empty()) {
+        why = "missing";
+        return false;
+    }
+    // The load-ready form beside the PNG the name resolves to, unless the PNG is newer.
+    std::string head;
+    const std::string loadReady = loadReadyPathFor(png);
+    if (!loadReady.empty()) {
+        const long long readyTime = modified(loadReady);
+        if (readyTime >= 0 && readyTime >= modified(png) &&
+            readRegularFileHead(loadReady, kLoadReadyHeaderBytes, head) == FileReadResult::Read &&
+            readLoadReadyHeader(head, out.width, out.height) && out.width <= uint32_t(kLargestPictureSide) &&
+            out.height <= uint32_t(kLargestPictureSide)) {
+            out.path = loadReady;
+            out.loadReady = true;
+            return true;
+        }
+    }
+    if (readRegularFileHead(png, kHeaderBytes, head) != FileReadResult::Read) {
+        why = "missing";
+        return false;
+    }
+    switch (checkPngHeader(head, out.width, out.height)) {
+        case PictureHeaderCheck::NotAPng: why = "not a PNG"; return false;
+        case PictureHeaderCheck::TooLarge: why = "larger than the game draws"; return false;
+        case PictureHeaderCheck::Fits: break;
+    }
+    out.path = png;
+    return true;
+}
+
+SDL_Surface* decodePicture(const PictureSource& source, const char*& why) {
+    why = nullptr;
+    std::string bytes;
+    if (readRegularFile(source.path, FileLookup::kLargestDataFile, bytes) != FileReadResult::Read) {
+        why = "no longer reads";
+        return nullptr;
+    }
+    SDL_Surface* surface = source.loadReady ? decodeLoadReady(bytes, kLargestPictureSide) : nullptr;
+    if (!source.loadReady) {
+        uint32_t width = 0, height = 0;
+        if (checkPngHeader(bytes, width, height) == PictureHeaderCheck::Fits) surface = decodePng(bytes);
+    }
+    if (!surface) {
+        why = "does not decode";
+        return nullptr;
+    }
+    if (uint32_t(surface->w) != source.width || uint32_t(surface->h) != source.height) {
+        // The file changed under us: its boxes were laid out for the size first read.
+        SDL_FreeSurface(surface);
+        why = "changed size";
+        return nullptr;
+    }
+    return surface;
+}
+
+std::string encodeLoadReady(const unsigned char* rgba, int width, int height, int pitch) {
+    std::string rows(size_t(width) * size_t(height) * 4, '\0');
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rows.data() + size_t(y) * size_t(width) * 4, rgba + size_t(y) * size_t(pitch), size_t(width) * 4);
+    std::string out(kSignature, sizeof kSignature);
+    putLittleEndian(out, uint32_t(width));
+    putLittleEndian(out, uint32_t(height));
+    const size_t header = out.size();
+    out.resize(header + size_t(LZ4_compressBound(int(rows.size()))));
+    const int packed = LZ4_compress_HC(rows.data(), out.data() + header, int(rows.size()), int(out.size() - header),
+                                       LZ4HC_CLEVEL_DEFAULT);
+    if (packed <= 0) return {};
+    out.resize(header + size_t(packed));
+    return out;
+}
+
+bool readLoadReadyHeader(std::string_view bytes, uint32_t& width, uint32_t& height) {
+    if (bytes.size() < kLoadReadyHeaderBytes || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
+    width = littleEndian(head + 8);
+    height = littleEndian(head + 12);
+    return width > 0 && height > 0;
+}
+
+SDL_Surface* decodeLoadReady(std::string_view bytes, int largestSide) {
+    uint32_t width = 0, height = 0;
+    if (!readLoadReadyHeader(bytes, width, height)) return nullptr;
+    if (width > uint32_t(largestSide) || height > uint32_t(largestSide)) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    const size_t rowBytes = size_t(width) * 4, size = rowBytes * height;
+    const char* packed = bytes.data() + kLoadReadyHeaderBytes;
+    const int packedSize = int(bytes.size() - kLoadReadyHeaderBytes);
+    bool ok;
+    if (size_t(surface->pitch) == rowBytes) {
+        ok = LZ4_decompress_safe(packed, static_cast<char*>(surface->pixels), packedSize, int(size)) == int(size);
+    } else {
+        std::string rows(size, '\0');
+        ok = LZ4_decompress_safe(packed, rows.data(), packedSize, int(size)) == int(size);
+        for (uint32_t y = 0; ok && y < height; ++y)
+            std::memcpy(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
+                        rows.data() + y * rowBytes, rowBytes);
+    }
+    if (!ok) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+}  // namespace engine
