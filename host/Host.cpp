@@ -26,6 +26,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/StepRate.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PictureDecoder.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -37,6 +38,7 @@
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
 #include "host/DesktopJavaHost.h"
+#include "host/FrameGapLog.h"
 #include "host/ScriptPlayer.h"
 #include "host/StopSignals.h"
 
@@ -50,6 +52,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kStep = std::chrono::microseconds(1000000 / engine::kStepsPerSecond);
+// Window: decoder threads for the pictures of a scene being built, and how long a
+// frame may spend uploading already decoded ones ahead of their first draw.
+constexpr int kDecoderThreads = 2;
+constexpr double kUploadAheadSeconds = 0.004;
 
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -354,6 +360,7 @@ void shutDown(app::AppDelegate& game, Display& display, int status) {
     engine::JavaChannel::setReceiver(nullptr);
     engine::ScreenCapture::reset();
     engine::Audio::instance().close();
+    engine::PictureDecoder::instance().stop();
     engine::TextureCache::instance().removeAllTextures();
     engine::Trace::close();
     display.close();
@@ -363,7 +370,8 @@ void shutDown(app::AppDelegate& game, Display& display, int status) {
 // The window, or nothing (headless draws offscreen when asked). False with the
 // reason on stderr.
 bool openDisplay(const Options& options, Display& display) {
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // No SDL timers are used: SDL_INIT_TIMER would only start a thread to join at the end.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "lagoonette: SDL does not start (%s)\n", SDL_GetError());
         return false;
     }
@@ -417,11 +425,16 @@ public:
             engine::ScreenCapture::fulfil(display_.renderer());
             display_.drawOverlay();
             display_.present();
+            frameGaps_.presented(stage.time(), stage.runningScene());
+            engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
         } else if (engine::ScreenCapture::pending()) {
             engine::ScreenCapture::fulfil(display_.drawOffscreen());
         }
         return std::nullopt;
     }
+
+    // The gaps between the window's presented frames (--frame-log).
+    const FrameGapLog& frameGaps() const { return frameGaps_; }
 
 #ifdef __EMSCRIPTEN__
     // The browser's frame: a step when one is due (never more than a few to catch up).
@@ -448,6 +461,7 @@ private:
     const long long stepLimit_;
     int stepsBeforeScript_ = 0;
     bool mouseDown_ = false, windowClosed_ = false;
+    FrameGapLog frameGaps_;
 #ifdef __EMSCRIPTEN__
     double nextStepMs_ = 0;
 #endif
@@ -485,6 +499,10 @@ int runHost(const Options& options) {
         display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
     // Headless never opens a sound device; the silent back end still checks every sound.
     engine::Audio::instance().open(options.headless);
+    // In the window a scene's pictures decode on worker threads while the scene before
+    // still shows. Headless decodes a picture on the main thread when it is first drawn
+    // (a shot, a capture), so headless runs never wait on a thread and stay the same.
+    if (!options.headless) engine::PictureDecoder::instance().start(kDecoderThreads);
     if (!game.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lagoonette: the game did not start\n");
         shutDown(game, display, 1);
@@ -522,6 +540,8 @@ int runHost(const Options& options) {
     while (!(ended = loop.pass())) {
     }
     status = *ended;
+    if (!options.frameLogPath.empty() && !loop.frameGaps().write(options.frameLogPath))
+        std::fprintf(stderr, "lagoonette: cannot write the frame log %s\n", options.frameLogPath.c_str());
     shutDown(game, display, status);
     return status;
 #endif

@@ -48,7 +48,8 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
-           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links] [--help]";
+           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links] "
+           "[--frame-log FILE] [--help]";
 }
 
 const char* usageText() {
@@ -64,6 +65,7 @@ const char* usageText() {
            "  --promo-server URL      the promotion server (default: offline)\n"
            "  --java-host desktop|none  the desktop stand-in for the Java side, or nothing\n"
            "  --open-links            hand opened links to the desktop's opener\n"
+           "  --frame-log FILE        window: write the gaps between presented frames at the end\n"
            "  --help, -h              this text\n"
            "Exit status: 0 normal end, 1 cannot start (no display, no data), 2 bad command line or script,\n"
            "128 + N ended by signal N (SIGINT, SIGTERM).\n";
@@ -107,6 +109,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (flag == "--trace") {
             if (!value(text)) return false;
             options.tracePath = text;
+        } else if (flag == "--frame-log") {
+            if (!value(text)) return false;
+            options.frameLogPath = text;
         } else if (flag == "--seconds") {
             double seconds = 0;
             if (!value(text)) return false;

@@ -12,6 +12,7 @@ struct Options {
     int windowWidth = 960, windowHeight = 640;
     std::string scriptPath;
     std::string tracePath;
+    std::string frameLogPath;       // window: the gaps between presented frames
     std::optional<double> seconds;  // stop after this much simulated time
     uint64_t seed = 20261223;
     std::string dataDir;            // writable folder

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/ShortestNumber.h"
 #include "engine/content/FileLookup.h"
@@ -40,8 +41,8 @@ using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 }  // namespace
 
 struct Audio::Mixer {
-    bool opened = false;   // the mixer is open (on a device or on the dummy driver)
-    bool silent = true;    // nothing is sent to a device
+    bool opened = false;   // open() was called (either back end)
+    bool silent = true;    // the silent back end: no mixer, no device, no audio thread
     bool paused = false;
     float volume = 1.0f;
 
@@ -51,7 +52,7 @@ struct Audio::Mixer {
     // Decoded effects by the path as asked; an empty handle marks a sound that could
     // not be found or decoded, so it is tried once only.
     std::unordered_map<std::string, ChunkHandle> effects;
-    // Silent back end: paths already checked (true when they decoded).
+    // Silent back end: paths already checked (true when they read as sounds).
     std::unordered_map<std::string, bool> checked;
 
     std::vector<int> effectOnChannel;  // channel -> id of the effect it was given
@@ -81,22 +82,21 @@ struct Audio::Mixer {
         return stream;
     }
 
-    // Silent back end: resolve and decode once, keep nothing.
-    void checkOnce(std::string_view path, bool isMusic) {
-        std::string key(path);
-        key.insert(0, isMusic ? "music:" : "effect:");
-        if (checked.count(key)) return;
+    // Silent back end: resolve and read each sound's frames once, keep nothing.
+    void checkOnce(std::string_view path) {
+        auto found = checked.find(std::string(path));
+        if (found != checked.end()) return;
         bool ok = false;
+        std::string full = resolve(path);
         if (!opened) {
-            ok = !resolve(path).empty();  // no mixer at all: resolving is all we can do
-        } else if (isMusic) {
-            MusicHandle stream(openMusic(path));
-            ok = stream != nullptr;
-        } else {
-            ChunkHandle chunk(decodeEffect(path));
-            ok = chunk != nullptr;
+            ok = !full.empty();  // before open(): resolving is all we do
+        } else if (!full.empty()) {
+            double seconds = 0;
+            ok = probeSound(full, seconds) != SoundProbe::NotASound;
+            // Undecodable is reported like missing: one line, then silence.
+            if (!ok) FileLookup::instance().reportMissing(path);
         }
-        checked[key] = ok;
+        checked.emplace(std::string(path), ok);
     }
 
     Mix_Chunk* effect(std::string_view path) {
@@ -119,7 +119,7 @@ struct Audio::Mixer {
     }
 
     void applyVolume() const {
-        if (opened) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        if (opened && !silent) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
     }
 };
 
@@ -136,42 +136,27 @@ void Audio::open(bool silent) {
     if (mixer_->opened) return;
     Mixer& m = *mixer_;
     m.silent = true;
+    m.opened = true;
+    // The silent back end opens nothing at all: no SDL audio, no mixer, so no audio
+    // thread to start or to join when the game quits.
+    if (silent) return;
     Mix_Init(MIX_INIT_MP3);
-    if (!silent) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-            Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
-            m.opened = true;
-            m.silent = false;
-        } else {
-            logLine("audio: no sound device (%s); sounds are silent", SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
-    if (!m.opened) {
-        // The dummy driver gives a real mixer that decodes like the device one and
-        // plays to nowhere; it must be asked for by name, over SDL_AUDIODRIVER too
-        // (headless never reaches a device).
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-            Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
-            m.opened = true;
-        } else {
-            logLine("audio: no silent mixer either (%s); sounds are only looked up", SDL_GetError());
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    }
-    if (!m.opened) Mix_Quit();
-    if (m.opened) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
+        m.silent = false;
         Mix_AllocateChannels(kFirstChannels);
         m.effectOnChannel.assign(kMostChannels, 0);
         m.applyVolume();
+    } else {
+        logLine("audio: no sound device (%s); sounds are silent", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Mix_Quit();
     }
 }
 
 void Audio::close() {
     Mixer& m = *mixer_;
-    if (m.opened) {
+    const bool device = m.opened && !m.silent;
+    if (device) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
@@ -181,7 +166,7 @@ void Audio::close() {
     m.effectOnChannel.clear();
     m.musicPath.clear();
     m.paused = false;
-    if (m.opened) {
+    if (device) {
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -197,7 +182,7 @@ void Audio::playBackgroundMusic(std::string_view path, bool loop) {
     Mixer& m = *mixer_;
     traceEvent("music").str("path", path);
     if (m.silent) {
-        m.checkOnce(path, true);
+        m.checkOnce(path);
         m.musicPath = path;
         return;
     }
@@ -241,7 +226,7 @@ float Audio::backgroundMusicVolume() const { return mixer_->volume; }
 void Audio::preloadBackgroundMusic(std::string_view path) {
     Mixer& m = *mixer_;
     if (m.silent) {
-        m.checkOnce(path, true);
+        m.checkOnce(path);
         return;
     }
     MusicHandle stream(Mixer::openMusic(path));  // reports a bad file now
@@ -252,7 +237,7 @@ int Audio::playEffect(std::string_view path, bool loop) {
     int id = m.nextEffectId++;
     traceEvent("effect").str("path", path).boolean("loop", loop);
     if (m.silent) {
-        m.checkOnce(path, false);
+        m.checkOnce(path);
         return id;
     }
     if (Mix_Chunk* chunk = m.effect(path)) {
@@ -291,7 +276,7 @@ void Audio::stopAllEffects() {
 
 void Audio::preloadEffect(std::string_view path) {
     Mixer& m = *mixer_;
-    if (m.silent) m.checkOnce(path, false);
+    if (m.silent) m.checkOnce(path);
     else m.effect(path);
 }
 
@@ -302,6 +287,13 @@ void Audio::unloadEffect(std::string_view path) {
 
 double Audio::soundSeconds(std::string_view path) {
     if (!mixer_->opened) return 0;
+    if (mixer_->silent) {
+        std::string full = Mixer::resolve(path);
+        double seconds = 0;
+        if (!full.empty() && probeSound(full, seconds) == SoundProbe::NotASound)
+            FileLookup::instance().reportMissing(path);
+        return seconds;
+    }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&frequency, &format, &channels)) return 0;

@@ -4,10 +4,12 @@
 // found or decoded is reported once (`missing`) and plays as silence.
 //
 // Two back ends behind one interface: SDL2_mixer on a real device, or silent
-// (headless, or when no device opens) which opens the mixer on SDL's "dummy"
-// driver, so every file is still resolved and decoded once, but nothing plays. Both
-// record what the game asked for in the trace (`music`, `volume`, `effect`,
-// `stop-effects`), so a headless run traces the same as a windowed one.
+// (headless, or when no device opens), which opens no mixer and no audio device at
+// all (so no audio thread, and quitting never waits on one): every file is still
+// resolved and read once, frame headers only (engine/audio/SoundFile.h), so a sound
+// that is not there or is no sound is reported, but nothing is decoded and nothing
+// plays. Both record what the game asked for in the trace (`music`, `volume`,
+// `effect`, `stop-effects`), so a headless run traces the same as a windowed one.
 //
 // Audio owns the mixer, the decoded effects and the music stream. Main thread only.
 #pragma once
@@ -63,8 +65,9 @@ public:
     void preloadEffect(std::string_view path);
     // Frees a decoded effect (it is decoded again when next played).
     void unloadEffect(std::string_view path);
-    // How long `path` plays, in seconds, as the mixer decodes it; 0 when it is missing
-    // or does not decode, or before open(). Decodes the file each time it is asked.
+    // How long `path` plays, in seconds, as the mixer decodes it (the silent back end
+    // reads it from the frames); 0 when it is missing or does not decode, or before
+    // open(). Reads the file each time it is asked.
     double soundSeconds(std::string_view path);
 
     // --- everything ---------------------------------------------------------------

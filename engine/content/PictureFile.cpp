@@ -2,9 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/stat.h>
+
+// A build without LZ4 (the browser build, until its libraries have it) reads the PNGs
+// only: no load-ready form is looked for, none is made.
+#if __has_include(<lz4.h>)
 #include <lz4.h>
 #include <lz4hc.h>
-#include <sys/stat.h>
+#define LAGOONETTE_LOAD_READY 1
+#else
+#define LAGOONETTE_LOAD_READY 0
+#endif
 
 #include <cstring>
 
@@ -52,6 +60,7 @@ SDL_Surface* decodePng(std::string_view bytes) {
 }  // namespace
 
 std::string loadReadyPathFor(std::string_view pngPath) {
+    if (!LAGOONETTE_LOAD_READY) return {};
     if (pngPath.size() <= kPngSuffix.size() || pngPath.substr(pngPath.size() - kPngSuffix.size()) != kPngSuffix)
         return {};
     std::string path(pngPath.substr(0, pngPath.size() - kPngSuffix.size()));
@@ -120,6 +129,10 @@ SDL_Surface* decodePicture(const PictureSource& source, const char*& why) {
 }
 
 std::string encodeLoadReady(const unsigned char* rgba, int width, int height, int pitch) {
+#if !LAGOONETTE_LOAD_READY
+    (void)rgba, (void)width, (void)height, (void)pitch;
+    return {};
+#else
     std::string rows(size_t(width) * size_t(height) * 4, '\0');
     for (int y = 0; y < height; ++y)
         std::memcpy(rows.data() + size_t(y) * size_t(width) * 4, rgba + size_t(y) * size_t(pitch), size_t(width) * 4);
@@ -133,6 +146,7 @@ std::string encodeLoadReady(const unsigned char* rgba, int width, int height, in
     if (packed <= 0) return {};
     out.resize(header + size_t(packed));
     return out;
+#endif
 }
 
 bool readLoadReadyHeader(std::string_view bytes, uint32_t& width, uint32_t& height) {
@@ -145,6 +159,10 @@ bool readLoadReadyHeader(std::string_view bytes, uint32_t& width, uint32_t& heig
 }
 
 SDL_Surface* decodeLoadReady(std::string_view bytes, int largestSide) {
+#if !LAGOONETTE_LOAD_READY
+    (void)bytes, (void)largestSide;
+    return nullptr;
+#else
     uint32_t width = 0, height = 0;
     if (!readLoadReadyHeader(bytes, width, height)) return nullptr;
     if (width > uint32_t(largestSide) || height > uint32_t(largestSide)) return nullptr;
@@ -168,6 +186,7 @@ SDL_Surface* decodeLoadReady(std::string_view bytes, int largestSide) {
         return nullptr;
     }
     return surface;
+#endif
 }
 
 }  // namespace engine

@@ -78,6 +78,22 @@ TEST_F(SilentAudio, IsSilentAndOpen) {
     EXPECT_TRUE(Audio::instance().isSilent());
 }
 
+// Threads of this process, as the kernel lists them.
+size_t threadCount() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST_F(SilentAudio, StartsNoThreadSoQuittingWaitsOnNothing) {
+    Audio::instance().close();
+    const size_t before = threadCount();
+    Audio::instance().open(true);
+    Audio::instance().playBackgroundMusic("sounds/bg.mp3");
+    Audio::instance().playEffect("sounds/hand-shower.wav");
+    EXPECT_EQ(threadCount(), before);
+}
+
 TEST_F(SilentAudio, NeverReachesADeviceEvenWhenTheEnvironmentNamesOne) {
     Audio::instance().close();
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -226,6 +242,18 @@ protected:
         unsetenv("SDL_DISKAUDIOFILE");
     }
 };
+
+TEST_F(DeviceAudio, TheMixersLengthsAreTheOnesTheSilentBackEndReads) {
+    std::vector<double> decoded;
+    for (const char* path : {"sounds/hand-shower.wav", "congratulation.mp3"})
+        decoded.push_back(Audio::instance().soundSeconds(path));
+    Audio::instance().close();
+    Audio::instance().open(true);
+    // The mixer converts in whole buffers and may drop or pad part of the last MP3
+    // frame (576 samples at 22,050 Hz, 0.026 s); a WAV is exact.
+    EXPECT_NEAR(Audio::instance().soundSeconds("sounds/hand-shower.wav"), decoded[0], 0.001);
+    EXPECT_NEAR(Audio::instance().soundSeconds("congratulation.mp3"), decoded[1], 0.03);
+}
 
 TEST_F(DeviceAudio, EffectIdsStopTheirOwnSounds) {
     Audio& audio = Audio::instance();

@@ -1,0 +1,57 @@
+#include "host/FrameGapLog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/scene/Scene.h"
+
+namespace host {
+
+void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene) {
+    const Clock::time_point now = Clock::now();
+    if (started_) {
+        const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
+        ++frames_;
+        ++histogram_[size_t(std::clamp(ms, 0.0, 1000.0))];
+        longestMs_ = std::max(longestMs_, ms);
+        if (ms > kBudgetMs) {
+            ++heldTotal_;
+            if (heldCount_ < kMostHeld) {
+                Held& held = held_[size_t(heldCount_++)];
+                held.ms = ms;
+                held.simulatedSeconds = simulatedSeconds;
+                // Only a held frame names its scene: the title is made, not kept.
+                std::snprintf(held.scene, sizeof held.scene, "%s", scene ? scene->title().c_str() : "");
+            }
+        }
+    }
+    started_ = true;
+    last_ = now;
+}
+
+double FrameGapLog::percentileMs(double fraction) const {
+    const long long wanted = std::max(1LL, (long long)(fraction * double(frames_) + 0.5));
+    long long seen = 0;
+    for (size_t ms = 0; ms < histogram_.size(); ++ms) {
+        seen += histogram_[ms];
+        if (seen >= wanted) return double(ms);
+    }
+    return longestMs_;
+}
+
+bool FrameGapLog::write(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    std::fprintf(file, "frames %lld\n", frames_);
+    std::fprintf(file, "median gap %.0f ms (whole milliseconds)\n", percentileMs(0.5));
+    std::fprintf(file, "99th percentile gap %.0f ms\n", percentileMs(0.99));
+    std::fprintf(file, "longest gap %.1f ms\n", longestMs_);
+    std::fprintf(file, "gaps over %.1f ms: %lld\n", kBudgetMs, heldTotal_);
+    for (int i = 0; i < heldCount_; ++i) {
+        const Held& held = held_[size_t(i)];
+        std::fprintf(file, "held %.1f ms at %.3f s in %s\n", held.ms, held.simulatedSeconds, held.scene);
+    }
+    return std::fclose(file) == 0;
+}
+
+}  // namespace host

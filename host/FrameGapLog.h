@@ -1,0 +1,51 @@
+// The window's frame-gap log (--frame-log FILE): the wall time between one presented
+// frame and the next, kept over the whole run in a fixed histogram (nothing is
+// allocated per frame), written at the end: how many frames, the median, the 99th
+// percentile and the longest gap, and each gap over the 33 ms a 30 fps frame may take
+// with the simulated time and the scene it came in. This is what a parent sees as a
+// held frame.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace host {
+
+class FrameGapLog {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kBudgetMs = 33.4;
+
+    // Call right after each present, with the simulated time and the running scene.
+    void presented(double simulatedSeconds, const engine::Scene* scene);
+    // Writes the report; false when the file cannot be written.
+    bool write(const std::string& path) const;
+
+    long long frames() const { return frames_; }
+    double longestMs() const { return longestMs_; }
+
+private:
+    static constexpr int kMostHeld = 256;  // held frames listed one by one
+    struct Held {
+        double ms, simulatedSeconds;
+        char scene[48];
+    };
+    double percentileMs(double fraction) const;
+
+    Clock::time_point last_{};
+    bool started_ = false;
+    long long frames_ = 0;
+    double longestMs_ = 0;
+    std::array<long long, 1001> histogram_{};  // whole milliseconds; the last counts 1000+
+    std::array<Held, kMostHeld> held_{};
+    int heldCount_ = 0;
+    long long heldTotal_ = 0;
+};
+
+}  // namespace host
