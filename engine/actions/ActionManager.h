@@ -20,6 +20,8 @@ public:
     void removeActionByTag(int tag, const Node* target);
     Action* actionByTag(int tag, const Node* target) const;
     int numberOfActions(const Node* target) const;
+    // Actions started since the program began (tests tell a step that began something).
+    long long startedCount() const { return started_; }
     int totalActions() const;
     void step();
     // Drops everything (tests, shutdown).
@@ -34,6 +36,7 @@ private:
     void compact();
     std::vector<Entry> entries_;
     std::vector<Entry> dead_;  // reused by compact()
+    long long started_ = 0;
     bool stepping_ = false;
 };
 

@@ -158,9 +158,11 @@ struct PhysicsWorld::Simulation : b2ContactListener, b2ContactFilter {
             body->attached_ = false;  // its node died
             return true;
         });
-        std::vector<RefPtr<PhysicsBody>> candidates = attached;
-        for (auto& body : candidates) {
-            if (!body->world_ && belongsHere(*body)) join(*body);
+        // By index, without a copy (a steady step allocates nothing); joining only adds
+        // to this world's members, never to the attached list.
+        for (size_t i = 0; i < attached.size(); ++i) {
+            PhysicsBody& body = *attached[i];
+            if (!body.world_ && belongsHere(body)) join(body);
         }
 
         // Static bodies follow their nodes; a dynamic body changes type when told.

@@ -76,8 +76,11 @@ void Renderer::submit() {
     if (commands.empty()) return;
     order_.resize(commands.size());
     for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    std::stable_sort(order_.begin(), order_.end(),
-                     [&](uint32_t a, uint32_t b) { return commands[a].globalZ < commands[b].globalZ; });
+    // By global order, then tree order among equals: a stable order from std::sort,
+    // which needs no buffer (std::stable_sort allocates one every frame).
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        return commands[a].globalZ < commands[b].globalZ || (commands[a].globalZ == commands[b].globalZ && a < b);
+    });
 
     const DrawVertex* vertices = list_.vertices.data();
     const int stride = sizeof(DrawVertex);

@@ -42,6 +42,10 @@ public:
 
     // Batches sent in the last frame (benchmarks).
     int lastBatchCount() const { return batches_; }
+    // The last frame's draw list, and its commands in the order they were sent
+    // (benchmarks replay it through plain SDL; tests count what a frame draws).
+    const DrawList& lastDrawList() const { return list_; }
+    const std::vector<uint32_t>& lastOrder() const { return order_; }
 
 private:
     void submit();

@@ -1,0 +1,245 @@
+// Zero allocations where the game runs steadily: each level is played from its entry
+// by the input script of its walkthrough (tests/activities/walkthroughs), every frame
+// drawn by our renderer as the headless host draws (OpenGL through EGL; the driver's
+// own allocations are C and not counted, only our code's C++ ones are).
+// The busiest frame of the level (the most draw commands) is found first, without
+// drawing; then the level is played again, drawn from a second before that frame, and over
+// the two seconds on each side of it, every drawn frame, and every step in which the
+// game is steady (no finger event, no trace line: no sound started, no tool armed, no
+// scene change; and no new action started: nothing appeared), must allocate nothing in
+// our code. A frame is steady when it shows no picture for the first time and needs no
+// more room than the frames before it.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "activities/ActivityTest.h"
+#include "allocations/AllocationCounter.h"
+#include "app/LevelTable.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+constexpr int kWindowSteps = 60;  // two seconds on each side of the busiest frame
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The walkthrough's lines from the level's entry on: what follows the hub's
+// "up @Button_N" and its "wait 1.2".
+std::string fromTheLevelsEntry(const std::string& script) {
+    std::istringstream lines(script);
+    std::string out, line;
+    bool inLevel = false;
+    while (std::getline(lines, line)) {
+        if (inLevel) {
+            if (line.rfind("shot ", 0) != 0) out += line + "\n";
+        } else if (line.rfind("up @Button_", 0) == 0) {
+            std::getline(lines, line);  // the hub's own delay
+            inLevel = true;
+        }
+    }
+    return out;
+}
+
+std::string describeOne(void* caller);
+
+// Where the first counted allocation came from: each frame of its stack.
+std::string describe(void*) {
+    void* frames[16];
+    int depth = allocations::firstStackTrace(frames, 16);
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += "\n    " + describeOne(frames[i]);
+    return text;
+}
+
+std::string describeOne(void* caller) {
+    // The symbol when the dynamic table has it, else file and offset (addr2line -f -e FILE OFFSET).
+    Dl_info info{};
+    if (!caller || !dladdr(caller, &info)) return "?";
+    if (info.dli_sname) return info.dli_sname;
+    std::ostringstream text;
+    text << (info.dli_fname ? info.dli_fname : "?") << " +0x" << std::hex
+         << (static_cast<const char*>(caller) - static_cast<const char*>(info.dli_fbase));
+    return text.str();
+}
+
+struct Moment {
+    long long step = 0;
+    long long stepAllocations = 0, frameAllocations = 0;
+    bool steady = false;
+    size_t commands = 0;
+    bool steadyFrame = false;
+    std::string stepCaller, frameCaller;
+};
+
+// True when every picture `root` would draw is already on the GPU of `sdl`: a frame
+// that shows a picture for the first time decodes and uploads it, once.
+bool everyPictureUploaded(engine::Node* root, SDL_Renderer* sdl, engine::DrawList& scratch) {
+    scratch.clear();
+    if (root) engine::Renderer::collect(root, engine::Affine{1, 0, 0, -1, 0, 640}, 255, scratch);
+    for (const engine::DrawCommand& command : scratch.commands)
+        if (command.texture && !command.texture->hasGpuTexture(sdl)) return false;
+    return true;
+}
+
+class Allocations : public ActivityTest, public testing::WithParamInterface<unsigned> {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        // As the headless host draws: SDL's offscreen video driver, OpenGL through EGL.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("allocations", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        renderer_ = std::make_unique<engine::Renderer>(sdl_);
+    }
+    void TearDown() override {
+        mostVertices_ = mostIndices_ = mostCommands_ = 0;
+        renderer_.reset();
+        if (sdl_) SDL_DestroyRenderer(sdl_);
+        if (window_) SDL_DestroyWindow(window_);
+        sdl_ = nullptr;
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ActivityTest::TearDown();
+    }
+
+    // Plays the level's script; every step and frame is measured (and, from
+    // `countFrom`, counted) into `moments`.
+    // Frames are drawn from `drawFrom` on (before, only their draw commands are counted).
+    void playLevel(unsigned level, long long drawFrom, long long countFrom, std::vector<Moment>& moments) {
+        const app::LevelInfo* info = app::levelInfo(level);
+        const std::string path = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/" +
+                                 std::string(info->sceneClass) + ".script";
+        const std::string lines = fromTheLevelsEntry(readText(path));
+        ASSERT_FALSE(lines.empty()) << path;
+        host::Script script;
+        std::string error;
+        ASSERT_TRUE(host::parseScript(path, lines, script, error)) << error;
+        host::ScriptPlayer player(std::move(script), host::ScriptHost{});
+        start(app::createLevelScene(level));
+        const std::string tracePath = dir_.file("trace.jsonl");
+        while (true) {
+            int count = player.advance(error);  // the fingers act before the steps they ask for
+            ASSERT_GE(count, 0) << error;
+            if (count == 0) break;
+            for (int i = 0; i < count; ++i) {
+                Moment moment;
+                moment.step = stepNow() + 1;
+                const bool counted = moment.step >= countFrom;
+                const auto traceBefore = std::filesystem::file_size(tracePath);
+                const long long actionsBefore = engine::ActionManager::instance().startedCount();
+                if (counted) allocations::startCounting();
+                engine::Stage::instance().step();
+                if (counted) {
+                    moment.stepAllocations = allocations::stopCounting();
+                    if (moment.stepAllocations) moment.stepCaller = describe(allocations::firstCaller());
+                }
+                // The first step after script commands had the fingers' events; a step that
+                // traced something or started actions began something new.
+                moment.steady = i > 0 && std::filesystem::file_size(tracePath) == traceBefore &&
+                                engine::ActionManager::instance().startedCount() == actionsBefore;
+                engine::Stage& stage = engine::Stage::instance();
+                if (moment.step < drawFrom) {  // not drawn: what the frame would hold is enough
+                    scratch_.clear();
+                    if (stage.runningScene())
+                        engine::Renderer::collect(stage.runningScene(), engine::Affine{1, 0, 0, -1, 0, 640}, 255,
+                                                  scratch_);
+                    moment.commands = scratch_.commands.size();
+                    moments.push_back(moment);
+                    continue;
+                }
+                // A frame is steady when it shows no picture for the first time and needs
+                // no more room than frames before it had.
+                moment.steadyFrame =
+                    everyPictureUploaded(stage.inTransition() ? stage.outgoingScene() : nullptr, sdl_, scratch_) &&
+                    everyPictureUploaded(stage.runningScene(), sdl_, scratch_);
+                if (counted) allocations::startCounting();
+                renderer_->drawStage();
+                if (counted) {
+                    moment.frameAllocations = allocations::stopCounting();
+                    if (moment.frameAllocations) moment.frameCaller = describe(allocations::firstCaller());
+                }
+                const engine::DrawList& drawn = renderer_->lastDrawList();
+                moment.commands = drawn.commands.size();
+                moment.steadyFrame = moment.steadyFrame && drawn.vertices.size() <= mostVertices_ &&
+                                     drawn.indices.size() <= mostIndices_ && moment.commands <= mostCommands_;
+                mostVertices_ = std::max(mostVertices_, drawn.vertices.size());
+                mostIndices_ = std::max(mostIndices_, drawn.indices.size());
+                mostCommands_ = std::max(mostCommands_, moment.commands);
+                moments.push_back(moment);
+            }
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    engine::DrawList scratch_;
+    size_t mostVertices_ = 0, mostIndices_ = 0, mostCommands_ = 0;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
+    const unsigned level = GetParam();
+    if (!app::levelHasScene(level)) GTEST_SKIP() << "level " << level << " is not in the game yet";
+    const std::string walkthrough = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/" +
+                                    std::string(app::levelInfo(level)->sceneClass) + ".script";
+    if (!std::filesystem::exists(walkthrough)) GTEST_SKIP() << "level " << level << " has no walkthrough yet";
+
+    std::vector<Moment> first;
+    playLevel(level, std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(), first);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(first.empty());
+    Moment busiest = first.front();
+    for (const Moment& moment : first)
+        if (moment.commands > busiest.commands) busiest = moment;
+
+    // The same play again, fresh, counted around that moment.
+    TearDown();
+    SetUp();
+    std::vector<Moment> second;
+    // Drawn from a second before the window, so its pictures are up when counting starts.
+    playLevel(level, busiest.step - kWindowSteps - 30, busiest.step - kWindowSteps, second);
+    int steadySteps = 0, steadyFrames = 0;
+    for (const Moment& moment : second) {
+        if (moment.step < busiest.step - kWindowSteps || moment.step > busiest.step + kWindowSteps) continue;
+        if (moment.steadyFrame) {
+            ++steadyFrames;
+            EXPECT_EQ(moment.frameAllocations, 0) << "frame of step " << moment.step << ", first from "
+                                                   << moment.frameCaller;
+        }
+        if (moment.steady) {
+            ++steadySteps;
+            EXPECT_EQ(moment.stepAllocations, 0) << "step " << moment.step << " (t = " << moment.step / 30.0
+                                                  << " s), first from " << moment.stepCaller;
+        }
+    }
+    EXPECT_GT(steadySteps, kWindowSteps) << "the window around step " << busiest.step << " is hardly steady";
+    EXPECT_GT(steadyFrames, kWindowSteps) << "the window around step " << busiest.step << " is hardly steady";
+    std::printf("level %u: busiest frame at %.2f s, %zu draw commands; %d steady steps and %d steady frames "
+                "counted\n", level, busiest.step / 30.0, busiest.commands, steadySteps, steadyFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Allocations, testing::Range(app::firstLevel, app::lastLevel + 1),
+                         [](const testing::TestParamInfo<unsigned>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+}  // namespace
