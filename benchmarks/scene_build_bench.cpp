@@ -1,11 +1,18 @@
-// Scene build: loading the largest scene file of the game with all its pictures
-// (parse, node tree, texture decode), against a floor measured in the same run:
-// decoding the same PNG files with SDL2_image alone. Both start cold every
-// iteration (scene-file and texture caches emptied). Target: ratio <= 1.5.
+// Scene build to its first frame: loading the largest scene file of the game with all
+// its pictures (parse, node tree, pictures' headers) and drawing it once (every picture
+// decoded and uploaded, the frame read back so the GPU's work is inside the timing),
+// against a floor measured in the same run: decoding the same PNG files with libpng
+// (SDL2_image) alone, which is what building it cost before the load-ready pictures.
+// Both start cold every iteration (scene-file and texture caches emptied), so decoding
+// later than the build cannot hide: the figure ends at the first frame. Drawn as the
+// headless host draws (SDL's offscreen video driver, OpenGL through EGL).
+// Target: ratio <= 0.5.
+#include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "app/DataFolders.h"
@@ -13,6 +20,7 @@
 #include "engine/content/FileLookup.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Texture.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/BenchMain.h"
 
@@ -22,7 +30,18 @@ struct SceneFixture {
     std::string file;             // the largest scene file, as the game names it
     std::vector<std::string> pictures;  // full paths of the pictures it shows
 
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+
     SceneFixture() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_Init(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = std::make_unique<engine::Renderer>(sdl);
         auto& lookup = engine::FileLookup::instance();
         lookup.setResourceRoot(LAGOONETTE_BENCH_DATA);
         app::useSearchFolders(lookup);
@@ -58,10 +77,16 @@ void BM_SceneBuild(benchmark::State& state) {
         engine::SceneFile::clearCache();
         engine::TextureCache::instance().removeAllTextures();
         engine::Node* root = engine::SceneFile::createNode(f.file);
-        benchmark::DoNotOptimize(root);
+        SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
+        SDL_RenderClear(f.sdl);
+        f.renderer->drawTree(root);
+        Uint32 pixel;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(f.sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+        benchmark::DoNotOptimize(pixel);
         engine::AutoreleasePool::instance().drain();
     }
-    state.SetLabel(f.file + ", " + std::to_string(f.pictures.size()) + " pictures");
+    state.SetLabel(f.file + ", " + std::to_string(f.pictures.size()) + " pictures, to the first frame");
 }
 
 void BM_SceneBuildPngFloor(benchmark::State& state) {
@@ -79,6 +104,6 @@ void BM_SceneBuildPngFloor(benchmark::State& state) {
 BENCHMARK(BM_SceneBuildPngFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneBuild)->Unit(benchmark::kMillisecond);
 
-const bool registered = (bench::compareAgainstFloor("BM_SceneBuild", "BM_SceneBuildPngFloor", 1.5), true);
+const bool registered = (bench::compareAgainstFloor("BM_SceneBuild", "BM_SceneBuildPngFloor", 0.5), true);
 
 }  // namespace
