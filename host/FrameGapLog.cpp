@@ -14,7 +14,8 @@ void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene)
         ++frames_;
         ++histogram_[size_t(std::clamp(ms, 0.0, 1000.0))];
         longestMs_ = std::max(longestMs_, ms);
-        if (ms > kBudgetMs) {
+        if (ms > kBudgetMs) ++overBudget_;
+        if (ms > kHeldMs) {
             ++heldTotal_;
             if (heldCount_ < kMostHeld) {
                 Held& held = held_[size_t(heldCount_++)];
@@ -46,7 +47,8 @@ bool FrameGapLog::write(const std::string& path) const {
     std::fprintf(file, "median gap %.0f ms (whole milliseconds)\n", percentileMs(0.5));
     std::fprintf(file, "99th percentile gap %.0f ms\n", percentileMs(0.99));
     std::fprintf(file, "longest gap %.1f ms\n", longestMs_);
-    std::fprintf(file, "gaps over %.1f ms: %lld\n", kBudgetMs, heldTotal_);
+    std::fprintf(file, "gaps over %.1f ms: %lld\n", kBudgetMs, overBudget_);
+    std::fprintf(file, "held frames (gaps over %.0f ms): %lld\n", kHeldMs, heldTotal_);
     for (int i = 0; i < heldCount_; ++i) {
         const Held& held = held_[size_t(i)];
         std::fprintf(file, "held %.1f ms at %.3f s in %s\n", held.ms, held.simulatedSeconds, held.scene);

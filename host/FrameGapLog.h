@@ -1,9 +1,9 @@
 // The window's frame-gap log (--frame-log FILE): the wall time between one presented
 // frame and the next, kept over the whole run in a fixed histogram (nothing is
 // allocated per frame), written at the end: how many frames, the median, the 99th
-// percentile and the longest gap, and each gap over the 33 ms a 30 fps frame may take
-// with the simulated time and the scene it came in. This is what a parent sees as a
-// held frame.
+// percentile and the longest gap, how many gaps passed the 33 ms a 30 fps frame may
+// take, and each held frame (a gap of more than one and a half frames, 50 ms: one the
+// eye sees) with the simulated time and the scene it came in.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@ class FrameGapLog {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr double kBudgetMs = 33.4;
+    static constexpr double kHeldMs = 50.0;
 
     // Call right after each present, with the simulated time and the running scene.
     void presented(double simulatedSeconds, const engine::Scene* scene);
@@ -46,6 +47,7 @@ private:
     std::array<Held, kMostHeld> held_{};
     int heldCount_ = 0;
     long long heldTotal_ = 0;
+    long long overBudget_ = 0;
 };
 
 }  // namespace host

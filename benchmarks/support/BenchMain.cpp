@@ -30,6 +30,11 @@ std::vector<Comparison>& comparisons() {
     return list;
 }
 
+std::vector<std::function<void()>>& cleanups() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 std::vector<Check>& checks() {
     static std::vector<Check> list;
     return list;
@@ -69,6 +74,11 @@ bool filtered(int argc, char** argv) {
 
 void compareAgainstFloor(const std::string& measured, const std::string& floor, double target) {
     comparisons().push_back({measured, floor, target});
+}
+
+bool addCleanup(std::function<void()> cleanup) {
+    cleanups().push_back(std::move(cleanup));
+    return true;
 }
 
 bool addCheck(const std::string& what, std::function<bool(std::string& detail)> check) {
@@ -125,6 +135,7 @@ int main(int argc, char** argv) {
             if (!met) status = 1;
         }
     }
+    for (auto& cleanup : bench::cleanups()) cleanup();
     benchmark::Shutdown();
     return status;
 }

@@ -19,4 +19,8 @@ void compareAgainstFloor(const std::string& measured, const std::string& floor, 
 // returns true when it holds and may set `detail` to the figure it saw.
 bool addCheck(const std::string& what, std::function<bool(std::string& detail)> check);
 
+// Runs `cleanup` after every figure and check, before the program ends (a benchmark
+// that leaves a scene running takes it down here, while the engine still stands).
+bool addCleanup(std::function<void()> cleanup);
+
 }  // namespace bench

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "activities/ActivityTest.h"
+#include "support/LevelPlay.h"
 #include "allocations/AllocationCounter.h"
 #include "app/LevelTable.h"
 #include "engine/actions/ActionManager.h"
@@ -29,30 +30,6 @@
 namespace {
 
 constexpr int kWindowSteps = 60;  // two seconds on each side of the busiest frame
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The walkthrough's lines from the level's entry on: what follows the hub's
-// "up @Button_N" and its "wait 1.2".
-std::string fromTheLevelsEntry(const std::string& script) {
-    std::istringstream lines(script);
-    std::string out, line;
-    bool inLevel = false;
-    while (std::getline(lines, line)) {
-        if (inLevel) {
-            if (line.rfind("shot ", 0) != 0) out += line + "\n";
-        } else if (line.rfind("up @Button_", 0) == 0) {
-            std::getline(lines, line);  // the hub's own delay
-            inLevel = true;
-        }
-    }
-    return out;
-}
 
 std::string describeOne(void* caller);
 
@@ -123,70 +100,54 @@ protected:
 
     // Plays the level's script; every step and frame is measured (and, from
     // `countFrom`, counted) into `moments`.
-    // Frames are drawn from `drawFrom` on (before, only their draw commands are counted).
+    // Plays the level; every step and frame from `drawFrom` on is drawn and measured
+    // (and, from `countFrom`, its allocations counted) into `moments`.
     void playLevel(unsigned level, long long drawFrom, long long countFrom, std::vector<Moment>& moments) {
-        const app::LevelInfo* info = app::levelInfo(level);
-        const std::string path = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/" +
-                                 std::string(info->sceneClass) + ".script";
-        const std::string lines = fromTheLevelsEntry(readText(path));
-        ASSERT_FALSE(lines.empty()) << path;
-        host::Script script;
-        std::string error;
-        ASSERT_TRUE(host::parseScript(path, lines, script, error)) << error;
-        host::ScriptPlayer player(std::move(script), host::ScriptHost{});
-        start(app::createLevelScene(level));
         const std::string tracePath = dir_.file("trace.jsonl");
-        while (true) {
-            int count = player.advance(error);  // the fingers act before the steps they ask for
-            ASSERT_GE(count, 0) << error;
-            if (count == 0) break;
-            for (int i = 0; i < count; ++i) {
-                Moment moment;
-                moment.step = stepNow() + 1;
-                const bool counted = moment.step >= countFrom;
-                const auto traceBefore = std::filesystem::file_size(tracePath);
-                const long long actionsBefore = engine::ActionManager::instance().startedCount();
-                if (counted) allocations::startCounting();
-                engine::Stage::instance().step();
-                if (counted) {
-                    moment.stepAllocations = allocations::stopCounting();
-                    if (moment.stepAllocations) moment.stepCaller = describe(allocations::firstCaller());
-                }
-                // The first step after script commands had the fingers' events; a step that
-                // traced something or started actions began something new.
-                moment.steady = i > 0 && std::filesystem::file_size(tracePath) == traceBefore &&
-                                engine::ActionManager::instance().startedCount() == actionsBefore;
-                engine::Stage& stage = engine::Stage::instance();
-                if (moment.step < drawFrom) {  // not drawn: what the frame would hold is enough
-                    scratch_.clear();
-                    if (stage.runningScene())
-                        engine::Renderer::collect(stage.runningScene(), engine::Affine{1, 0, 0, -1, 0, 640}, 255,
-                                                  scratch_);
-                    moment.commands = scratch_.commands.size();
-                    moments.push_back(moment);
-                    continue;
-                }
-                // A frame is steady when it shows no picture for the first time and needs
-                // no more room than frames before it had.
-                moment.steadyFrame =
-                    everyPictureUploaded(stage.inTransition() ? stage.outgoingScene() : nullptr, sdl_, scratch_) &&
-                    everyPictureUploaded(stage.runningScene(), sdl_, scratch_);
-                if (counted) allocations::startCounting();
-                renderer_->drawStage();
-                if (counted) {
-                    moment.frameAllocations = allocations::stopCounting();
-                    if (moment.frameAllocations) moment.frameCaller = describe(allocations::firstCaller());
-                }
-                const engine::DrawList& drawn = renderer_->lastDrawList();
-                moment.commands = drawn.commands.size();
-                moment.steadyFrame = moment.steadyFrame && drawn.vertices.size() <= mostVertices_ &&
-                                     drawn.indices.size() <= mostIndices_ && moment.commands <= mostCommands_;
-                mostVertices_ = std::max(mostVertices_, drawn.vertices.size());
-                mostIndices_ = std::max(mostIndices_, drawn.indices.size());
-                mostCommands_ = std::max(mostCommands_, moment.commands);
-                moments.push_back(moment);
+        Moment moment;
+        std::uintmax_t traceBefore = 0;
+        long long actionsBefore = 0;
+        levelplay::StepHooks hooks;
+        hooks.before = [&] {
+            moment = Moment();
+            moment.step = stepNow() + 1;
+            traceBefore = std::filesystem::file_size(tracePath);
+            actionsBefore = engine::ActionManager::instance().startedCount();
+            if (moment.step >= countFrom) allocations::startCounting();
+        };
+        hooks.after = [&](long long step, bool fingersActed) {
+            const bool counted = step >= countFrom;
+            if (counted) {
+                moment.stepAllocations = allocations::stopCounting();
+                if (moment.stepAllocations) moment.stepCaller = describe(allocations::firstCaller());
             }
-        }
+            // A step the fingers acted in, that traced something or started actions
+            // began something new.
+            moment.steady = !fingersActed && std::filesystem::file_size(tracePath) == traceBefore &&
+                            engine::ActionManager::instance().startedCount() == actionsBefore;
+            if (step < drawFrom) return true;
+            engine::Stage& stage = engine::Stage::instance();
+            moment.steadyFrame =
+                everyPictureUploaded(stage.inTransition() ? stage.outgoingScene() : nullptr, sdl_, scratch_) &&
+                everyPictureUploaded(stage.runningScene(), sdl_, scratch_);
+            if (counted) allocations::startCounting();
+            renderer_->drawStage();
+            if (counted) {
+                moment.frameAllocations = allocations::stopCounting();
+                if (moment.frameAllocations) moment.frameCaller = describe(allocations::firstCaller());
+            }
+            const engine::DrawList& drawn = renderer_->lastDrawList();
+            moment.commands = drawn.commands.size();
+            moment.steadyFrame = moment.steadyFrame && drawn.vertices.size() <= mostVertices_ &&
+                                 drawn.indices.size() <= mostIndices_ && moment.commands <= mostCommands_;
+            mostVertices_ = std::max(mostVertices_, drawn.vertices.size());
+            mostIndices_ = std::max(mostIndices_, drawn.indices.size());
+            mostCommands_ = std::max(mostCommands_, moment.commands);
+            moments.push_back(moment);
+            return step < countFrom + 2 * kWindowSteps + 1;
+        };
+        std::string error;
+        ASSERT_TRUE(levelplay::play(level, hooks, error)) << error;
     }
 
     SDL_Window* window_ = nullptr;
@@ -199,27 +160,22 @@ protected:
 TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
     const unsigned level = GetParam();
     if (!app::levelHasScene(level)) GTEST_SKIP() << "level " << level << " is not in the game yet";
-    const std::string walkthrough = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/" +
-                                    std::string(app::levelInfo(level)->sceneClass) + ".script";
-    if (!std::filesystem::exists(walkthrough)) GTEST_SKIP() << "level " << level << " has no walkthrough yet";
+    if (levelplay::walkthroughPath(level).empty()) GTEST_SKIP() << "level " << level << " has no walkthrough yet";
 
-    std::vector<Moment> first;
-    playLevel(level, std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(), first);
-    if (HasFatalFailure()) return;
-    ASSERT_FALSE(first.empty());
-    Moment busiest = first.front();
-    for (const Moment& moment : first)
-        if (moment.commands > busiest.commands) busiest = moment;
+    size_t commands = 0;
+    std::string error;
+    const long long busiest = levelplay::busiestStep(level, &commands, error);
+    ASSERT_GT(busiest, 0) << error;
 
-    // The same play again, fresh, counted around that moment.
+    // The same play again, fresh, drawn from a second before the window (so its
+    // pictures are up when counting starts), counted around that moment.
     TearDown();
     SetUp();
     std::vector<Moment> second;
-    // Drawn from a second before the window, so its pictures are up when counting starts.
-    playLevel(level, busiest.step - kWindowSteps - 30, busiest.step - kWindowSteps, second);
+    playLevel(level, busiest - kWindowSteps - 30, busiest - kWindowSteps, second);
     int steadySteps = 0, steadyFrames = 0;
     for (const Moment& moment : second) {
-        if (moment.step < busiest.step - kWindowSteps || moment.step > busiest.step + kWindowSteps) continue;
+        if (moment.step < busiest - kWindowSteps || moment.step > busiest + kWindowSteps) continue;
         if (moment.steadyFrame) {
             ++steadyFrames;
             EXPECT_EQ(moment.frameAllocations, 0) << "frame of step " << moment.step << ", first from "
@@ -231,10 +187,10 @@ TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
                                                   << " s), first from " << moment.stepCaller;
         }
     }
-    EXPECT_GT(steadySteps, kWindowSteps) << "the window around step " << busiest.step << " is hardly steady";
-    EXPECT_GT(steadyFrames, kWindowSteps) << "the window around step " << busiest.step << " is hardly steady";
+    EXPECT_GT(steadySteps, kWindowSteps) << "the window around step " << busiest << " is hardly steady";
+    EXPECT_GT(steadyFrames, kWindowSteps) << "the window around step " << busiest << " is hardly steady";
     std::printf("level %u: busiest frame at %.2f s, %zu draw commands; %d steady steps and %d steady frames "
-                "counted\n", level, busiest.step / 30.0, busiest.commands, steadySteps, steadyFrames);
+                "counted\n", level, busiest / 30.0, commands, steadySteps, steadyFrames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Allocations, testing::Range(app::firstLevel, app::lastLevel + 1),

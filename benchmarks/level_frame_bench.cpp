@@ -1,0 +1,190 @@
+// Frame cost of each level's busiest moment: the level is played by its walkthrough's
+// script (tests/support/LevelPlay.h) to the frame with the most draw commands outside
+// fades, and that frame is drawn again and again by our renderer (tree walk, sort,
+// batching, SDL_RenderGeometryRaw). The floor, in the same run on the same renderer:
+// the very batches our renderer sent for that frame, prepared once as plain SDL
+// vertices and replayed with one SDL_RenderGeometry call each. Both end by reading one
+// pixel back, so the GPU's work is inside the timing. Drawn as the headless host draws
+// (SDL's offscreen video driver, OpenGL through EGL). Target: ratio <= 1.1 per level.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LevelTable.h"
+#include "engine/audio/Audio.h"
+#include "engine/content/FileLookup.h"
+#include "engine/content/SceneFile.h"
+#include "engine/content/Texture.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/stage/Stage.h"
+#include "engine/store/Settings.h"
+#include "support/BenchMain.h"
+#include "support/LevelPlay.h"
+
+namespace {
+
+struct Batch {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    std::vector<SDL_Vertex> vertices;
+};
+
+struct Display {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::string writable;
+
+    Display() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_Init(SDL_INIT_VIDEO);
+        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = std::make_unique<engine::Renderer>(sdl);
+        auto& lookup = engine::FileLookup::instance();
+        lookup.setResourceRoot(LAGOONETTE_BENCH_DATA);
+        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop"}) lookup.addSearchFolder(folder);
+        writable = (std::filesystem::temp_directory_path() / ("lagoonette-bench-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(writable);
+        lookup.setWritableFolder(writable);
+        engine::Settings::instance().open(writable);
+        engine::Audio::instance().open(true);
+        // The level left running is taken down while the engine still stands.
+        bench::addCleanup([this] {
+            engine::Stage::instance().reset();
+            engine::EventDispatcher::instance().reset();
+            engine::TextureCache::instance().removeAllTextures();
+            renderer.reset();
+            SDL_DestroyRenderer(sdl);
+            SDL_DestroyWindow(window);
+        });
+    }
+    ~Display() { std::filesystem::remove_all(writable); }
+
+    void sync() {
+        Uint32 pixel;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+    void clear() {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+    }
+};
+
+Display& display() {
+    static Display d;
+    return d;
+}
+
+// Plays `level` fresh to its busiest frame and leaves it running there (drawing does
+// not change the game, so a level already there is left as it is).
+bool reachBusiestMoment(unsigned level, std::string& label) {
+    static unsigned reached = 0;
+    static std::string reachedLabel;
+    if (reached == level) {
+        label = reachedLabel;
+        return true;
+    }
+    reached = 0;
+    engine::Stage::instance().reset();
+    engine::EventDispatcher::instance().reset();
+    engine::TextureCache::instance().removeAllTextures();
+    engine::SceneFile::clearCache();
+    size_t commands = 0;
+    std::string error;
+    const long long busiest = levelplay::busiestStep(level, &commands, error);
+    if (busiest < 0) {
+        label = error;
+        return false;
+    }
+    engine::Stage::instance().reset();
+    levelplay::StepHooks hooks;
+    hooks.after = [busiest](long long step, bool) { return step < busiest; };
+    if (!levelplay::play(level, hooks, error)) {
+        label = error;
+        return false;
+    }
+    label = "at " + std::to_string(busiest / 30.0).substr(0, 5) + " s, " + std::to_string(commands) + " commands";
+    reached = level;
+    reachedLabel = label;
+    return true;
+}
+
+void ourFrame(benchmark::State& state, unsigned level) {
+    Display& d = display();
+    std::string label;
+    if (!reachBusiestMoment(level, label)) {
+        state.SkipWithError(label.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        d.clear();
+        d.renderer->drawStage();
+        d.sync();
+    }
+    state.SetLabel(label + ", " + std::to_string(d.renderer->lastBatchCount()) + " batches");
+}
+
+void plainSdlFrame(benchmark::State& state, unsigned level) {
+    Display& d = display();
+    std::string label;
+    if (!reachBusiestMoment(level, label)) {
+        state.SkipWithError(label.c_str());
+        return;
+    }
+    // What our renderer sends for this frame, as plain SDL batches.
+    d.clear();
+    d.renderer->drawStage();
+    const engine::DrawList& list = d.renderer->lastDrawList();
+    const std::vector<uint32_t>& order = d.renderer->lastOrder();
+    std::vector<Batch> batches;
+    for (size_t i = 0; i < order.size();) {
+        const engine::DrawCommand& first = list.commands[order[i]];
+        Batch batch{first.texture ? first.texture->gpuTexture(d.sdl) : nullptr,
+                    first.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, {}};
+        size_t j = i;
+        for (; j < order.size(); ++j) {
+            const engine::DrawCommand& command = list.commands[order[j]];
+            if (command.texture != first.texture || command.blend != first.blend) break;
+            for (uint32_t k = 0; k < command.indexCount; ++k) {
+                const engine::DrawVertex& v = list.vertices[list.indices[command.firstIndex + k]];
+                batch.vertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+            }
+        }
+        batches.push_back(std::move(batch));
+        i = j;
+    }
+    for (auto _ : state) {
+        d.clear();
+        SDL_RenderSetScale(d.sdl, 1, 1);
+        for (const Batch& batch : batches) {
+            if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
+            SDL_RenderGeometry(d.sdl, batch.texture, batch.vertices.data(), int(batch.vertices.size()), nullptr, 0);
+        }
+        d.sync();
+    }
+    state.SetLabel(label + ", " + std::to_string(batches.size()) + " batches");
+}
+
+const bool registered = [] {
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level) {
+        if (!app::levelHasScene(level) || levelplay::walkthroughPath(level).empty()) continue;
+        const std::string ours = "BM_FrameLevel" + std::to_string(level);
+        const std::string floor = ours + "PlainSdlFloor";
+        benchmark::RegisterBenchmark(floor.c_str(), plainSdlFrame, level)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+        benchmark::RegisterBenchmark(ours.c_str(), ourFrame, level)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+        bench::compareAgainstFloor(ours, floor, 1.1);
+    }
+    return true;
+}();
+
+}  // namespace

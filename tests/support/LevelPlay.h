@@ -1,0 +1,30 @@
+// Playing one level the way its walkthrough does, in this process, for the tests and
+// benchmarks that measure a level's busiest moment: the walkthrough's lines from the
+// level's entry on (what follows the hub's "up @Button_N" and its "wait 1.2"; shots
+// left out), played against the level started as the first scene, one step at a time.
+// The caller sets up the engine (data folder, settings, audio) first.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace levelplay {
+
+// The walkthrough script of `level` ("" when the level has none yet).
+std::string walkthroughPath(unsigned level);
+// The lines of a walkthrough from the level's entry on, shots left out.
+std::string fromTheLevelsEntry(const std::string& script);
+// Around every step the play makes: `before` runs just before it, `after` just after
+// (with the step's number and whether the fingers acted at its start) and may return
+// false to stop the play there.
+struct StepHooks {
+    std::function<void()> before;
+    std::function<bool(long long step, bool fingersActed)> after;
+};
+// Starts the level as the first scene and plays its walkthrough. False with `error`
+// set when the script does not parse or a command fails.
+bool play(unsigned level, const StepHooks& hooks, std::string& error);
+// The step of the level's busiest frame outside fades: the most draw commands.
+long long busiestStep(unsigned level, size_t* commands, std::string& error);
+
+}  // namespace levelplay
