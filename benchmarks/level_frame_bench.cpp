@@ -177,7 +177,7 @@ void plainSdlFrame(benchmark::State& state, unsigned level) {
 
 const bool registered = [] {
     for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level) {
-        if (!app::levelHasScene(level) || levelplay::walkthroughPath(level).empty()) continue;
+        if (levelplay::walkthroughPath(level).empty()) continue;
         const std::string ours = "BM_FrameLevel" + std::to_string(level);
         const std::string floor = ours + "PlainSdlFloor";
         benchmark::RegisterBenchmark(floor.c_str(), plainSdlFrame, level)->Unit(benchmark::kMillisecond)->MinTime(0.2);

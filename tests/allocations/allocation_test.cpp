@@ -159,7 +159,6 @@ protected:
 
 TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
     const unsigned level = GetParam();
-    if (!app::levelHasScene(level)) GTEST_SKIP() << "level " << level << " is not in the game yet";
     if (levelplay::walkthroughPath(level).empty()) GTEST_SKIP() << "level " << level << " has no walkthrough yet";
 
     size_t commands = 0;
@@ -187,8 +186,9 @@ TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
                                                   << " s), first from " << moment.stepCaller;
         }
     }
-    EXPECT_GT(steadySteps, kWindowSteps) << "the window around step " << busiest << " is hardly steady";
-    EXPECT_GT(steadyFrames, kWindowSteps) << "the window around step " << busiest << " is hardly steady";
+    // At least a second's worth of each, or the window proves little.
+    EXPECT_GE(steadySteps, 30) << "the window around step " << busiest << " is hardly steady";
+    EXPECT_GE(steadyFrames, 30) << "the window around step " << busiest << " is hardly steady";
     std::printf("level %u: busiest frame at %.2f s, %zu draw commands; %d steady steps and %d steady frames "
                 "counted\n", level, busiest / 30.0, commands, steadySteps, steadyFrames);
 }

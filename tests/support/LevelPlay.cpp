@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/LevelTable.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/DrawList.h"
 #include "engine/stage/Stage.h"
@@ -48,8 +49,13 @@ bool play(unsigned level, const StepHooks& hooks, std::string& error) {
     }
     host::ScriptPlayer player(std::move(script), host::ScriptHost{});
     engine::Stage& stage = engine::Stage::instance();
-    stage.runWithScene(app::createLevelScene(level));
+    engine::ScreenCapture::reset();  // a capture a play before left asking
+    engine::Scene* scene = app::createLevelScene(level);
+    stage.runWithScene(scene);
     while (true) {
+        // The play ends where the level hands over to the next scene or asks for a
+        // screen capture (its camera): what follows needs the host.
+        if (stage.runningScene() != scene || engine::ScreenCapture::pending()) return true;
         const int count = player.advance(error);  // the fingers act before the steps they ask for
         if (count < 0) return false;
         if (count == 0) return true;

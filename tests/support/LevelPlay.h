@@ -21,8 +21,9 @@ struct StepHooks {
     std::function<void()> before;
     std::function<bool(long long step, bool fingersActed)> after;
 };
-// Starts the level as the first scene and plays its walkthrough. False with `error`
-// set when the script does not parse or a command fails.
+// Starts the level as the first scene and plays its walkthrough until the level hands
+// over to another scene or asks for a screen capture (both need the host). False with `error` set when the script does not parse or a
+// command fails.
 bool play(unsigned level, const StepHooks& hooks, std::string& error);
 // The step of the level's busiest frame outside fades: the most draw commands.
 long long busiestStep(unsigned level, size_t* commands, std::string& error);
