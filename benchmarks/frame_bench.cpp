@@ -16,30 +16,22 @@
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "support/BenchMain.h"
+#include "support/OffscreenDisplay.h"
 
 namespace {
 
 constexpr int kSprites = 1000, kTextures = 5, kSide = 96;
 
 struct Fixture {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    bench::OffscreenDisplay display;
+    SDL_Renderer* sdl = display.sdl;
     std::unique_ptr<engine::Renderer> renderer;
     engine::RefPtr<engine::Scene> scene;
     std::vector<engine::RefPtr<engine::Texture>> textures;
     std::vector<std::vector<SDL_Vertex>> floorVertices;  // per texture, 6 per quad
-    std::string driver;
+    const std::string driver = display.driver;
 
     Fixture() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        SDL_RendererInfo info;
-        SDL_GetRendererInfo(sdl, &info);
-        driver = info.name;
         renderer = std::make_unique<engine::Renderer>(sdl);
 
         engine::Random::seed(1);
@@ -76,11 +68,7 @@ struct Fixture {
         }
     }
 
-    void sync() {
-        Uint32 pixel;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    }
+    void sync() { display.sync(); }
 };
 
 Fixture& fixture() {

@@ -25,6 +25,7 @@
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
 #include "support/BenchMain.h"
+#include "support/OffscreenDisplay.h"
 #include "support/LevelPlay.h"
 
 namespace {
@@ -35,19 +36,11 @@ struct Batch {
     std::vector<SDL_Vertex> vertices;
 };
 
-struct Display {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
+struct Display : bench::OffscreenDisplay {
     std::unique_ptr<engine::Renderer> renderer;
     std::string writable;
 
     Display() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         renderer = std::make_unique<engine::Renderer>(sdl);
         auto& lookup = engine::FileLookup::instance();
         lookup.setResourceRoot(LAGOONETTE_BENCH_DATA);
@@ -68,16 +61,6 @@ struct Display {
         });
     }
     ~Display() { std::filesystem::remove_all(writable); }
-
-    void sync() {
-        Uint32 pixel;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    }
-    void clear() {
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-    }
 };
 
 Display& display() {

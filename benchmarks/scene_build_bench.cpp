@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/BenchMain.h"
+#include "support/OffscreenDisplay.h"
 
 namespace {
 
@@ -30,18 +31,11 @@ struct SceneFixture {
     std::string file;             // the largest scene file, as the game names it
     std::vector<std::string> pictures;  // full paths of the pictures it shows
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    bench::OffscreenDisplay display;
     std::unique_ptr<engine::Renderer> renderer;
 
     SceneFixture() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_Init(SDL_INIT_VIDEO);
-        window = SDL_CreateWindow("bench", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        renderer = std::make_unique<engine::Renderer>(sdl);
+        renderer = std::make_unique<engine::Renderer>(display.sdl);
         auto& lookup = engine::FileLookup::instance();
         lookup.setResourceRoot(LAGOONETTE_BENCH_DATA);
         app::useSearchFolders(lookup);
@@ -77,13 +71,9 @@ void BM_SceneBuild(benchmark::State& state) {
         engine::SceneFile::clearCache();
         engine::TextureCache::instance().removeAllTextures();
         engine::Node* root = engine::SceneFile::createNode(f.file);
-        SDL_SetRenderDrawColor(f.sdl, 0, 0, 0, 255);
-        SDL_RenderClear(f.sdl);
+        f.display.clear();
         f.renderer->drawTree(root);
-        Uint32 pixel;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(f.sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
+        f.display.sync();
         engine::AutoreleasePool::instance().drain();
     }
     state.SetLabel(f.file + ", " + std::to_string(f.pictures.size()) + " pictures, to the first frame");
