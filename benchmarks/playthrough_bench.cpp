@@ -85,6 +85,8 @@ bool play(const std::string& script, const fs::path& work, Run& run) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // The scripts' shots are written where the game runs: in the work folder.
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     int status = -1;
