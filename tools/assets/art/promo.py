@@ -1,6 +1,8 @@
 """Pictures of the loading screen before the interstitial ("Adloading/"), the exit
 popups ("exitMenu/") and the main menu's promotion layer ("mainAd/"). The app
 pictures the game downloads replace the placeholders (app slots, panel, thumbnail)."""
+import cairo
+
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
@@ -51,8 +53,28 @@ def loading_title(ctx, w, h):
 
 @picture("Adloading/strip.png", 620, 70)
 def loading_strip(ctx, w, h):
+    """The frame of the progress bar: the bar lies beneath it and fills the slot, which
+    is left open (the size of "Adloading/bar.png", centred) with a groove's shade."""
     d.blob(ctx, 6, 6, w - 12, h - 12, (h - 12) / 2, "white", "cream", width=d.LINE * 1.2)
-    d.blob(ctx, 20, 18, w - 40, h - 36, (h - 36) / 2, "#e4dff0", "#d2cbe6", outline=False)
+    x, y, sw, sh = 20, 18, w - 40, h - 36
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    d.rounded_rect_path(ctx, x, y, sw, sh, sh / 2)
+    ctx.fill()
+    ctx.restore()
+    ctx.save()
+    d.rounded_rect_path(ctx, x, y, sw, sh, sh / 2)
+    ctx.clip()
+    groove = cairo.LinearGradient(0, y, 0, y + sh * 0.45)
+    groove.add_color_stop_rgba(0, 0.2, 0.1, 0.3, 0.3)
+    groove.add_color_stop_rgba(1, 0.2, 0.1, 0.3, 0.0)
+    ctx.set_source(groove)
+    ctx.paint()
+    ctx.restore()
+    d.rounded_rect_path(ctx, x, y, sw, sh, sh / 2)
+    d.set_color(ctx, "outline", 0.6)
+    ctx.set_line_width(d.LINE * 0.6)
+    ctx.stroke()
 
 
 @picture("Adloading/bar.png", 580, 34)
