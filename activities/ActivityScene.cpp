@@ -152,6 +152,9 @@ void ActivityScene::onEnter() {
         adopt(nextButton, 1);
     };
     if (!frame_.buttonsOverSet) placeButtons();
+    // The loading screen covers the level (and takes its touches) while the
+    // interstitial is asked for.
+    loadInterAd(this, nullptr);
     explosionEffect->setPosition(480, 320);
     sparkEffect->setPosition(480, 320);
     adopt(explosionEffect, 5);

@@ -208,6 +208,7 @@ void loadAd::removeScreen() {
     if (!root || !root->parent()) return;
     engine::EventDispatcher::instance().removeEventListenersForTarget(root);
     root->removeFromParent(true);
+    engine::logLine("loading screen: gone");
     if (engine::Menu* menu = adMenu.get()) menu->setEnabled(true);
 }
 

@@ -53,7 +53,8 @@ public:
     void returnFromAD(engine::Node* node, const bridge::Value& data);
     void onCloseReturn(engine::Node* node, const bridge::Value& data);
 
-    // From the screen's building until its removal (or its layer's end).
+    // From the screen's building until its removal (or its layer's end). The removal
+    // is logged as "loading screen: gone".
     bool isLoadingScreenUp() const;
 
     // A layer that leaves with its screen up drops the screen's pending work (no

@@ -235,8 +235,11 @@ void MainMenu::leaveForHub() {
         scaleTo(0.2f, 0.8f, 1.0f),
         scaleTo(0.15f, 1.0f, 0.8f),
         scaleTo(0.2f, 1.0f),
-        // The banner request comes with the ads; the menu stops being the running one.
-        call([] { Settings::instance().setBool(app::keys::isOnMain, false); }),
+        // The banner is asked for on the way out; the menu stops being the running one.
+        call([self = WeakHandle<MainMenu>(this)] {
+            if (MainMenu* menu = self.get()) menu->loadBannerAd(menu);
+            Settings::instance().setBool(app::keys::isOnMain, false);
+        }),
         call([] { bridge::NDKHelper::sendMessage("showAd"); }),
         call([] { runScene(GamePlaySceneSelection::createScene()); }),
     }));

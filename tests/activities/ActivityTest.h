@@ -39,6 +39,11 @@ protected:
         engine::Settings::instance().open(dir_.path());
         engine::Settings::instance().setBool(app::keys::effectState, true);
         engine::Settings::instance().setBool(app::keys::soundState, true);
+        // Every level opens under the interstitial loading screen, which takes every
+        // touch while it is up. The levels are played under its quickest variant (3:
+        // gone 0.4 s after the entry, before the first tool is ready), as the promotion
+        // server may choose; frame_test and tests/bridge/ads_test.cpp test the screen.
+        engine::Settings::instance().setInt(app::keys::useCase, 3);
         engine::Trace::setClock([] { return engine::Stage::instance().time(); });
         ASSERT_TRUE(engine::Trace::open(dir_.file("trace.jsonl")));
     }

@@ -118,6 +118,32 @@ TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
     EXPECT_EQ(runningClass(), GetParam().back);
 }
 
+// The loading screen (the start values' variant, no Java side: up for 6.2 s) takes every
+// touch: back, next, a tool, the princess's eyes. Once it has gone, back answers.
+TEST_P(FrameTest, BackAndNextDoNothingUnderTheLoadingScreen) {
+    engine::Settings::instance().setInt(app::keys::useCase, 2);
+    long long entered = stepNow();
+    enterLevel();
+    ASSERT_NE(node("loadingScreen"), nullptr);
+    auto looks = [this] {
+        size_t n = 0;
+        for (const std::string& line : field("log", "text")) n += line.rfind("eye position", 0) == 0;
+        return n;
+    };
+    play("tap " + button("backButton", "back_btn") + "\nwait 0.5\ntap " + button("nextButton", "next_btn") +
+         "\nwait 0.5\ndown 480 320\nmove 300 200\nup 300 200\nwait 0.5\n");
+    expectStayed();
+    EXPECT_EQ(count("replace", "scene", ownClass()), 1u);
+    EXPECT_EQ(count("effect", "path", ActivityScene::clickSound), 0u);
+    EXPECT_EQ(looks(), 0u) << "the eyes turned under the screen";
+    // 1.0 s before the bar fills, 5 s of filling, 0.2 s of ending.
+    while (node("loadingScreen") && stepNow() < entered + 300) steps(1);
+    EXPECT_EQ(stepNow() - entered, 186);
+    play("tap " + button("backButton", "back_btn") + "\nwait 1\n");
+    if (!backIsInTheGame()) return expectStayed();
+    EXPECT_EQ(runningClass(), GetParam().back);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(levelRows),
                          [](const testing::TestParamInfo<LevelRow>& info) {
                              return "Level" + std::to_string(info.param.level);

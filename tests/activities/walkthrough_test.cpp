@@ -1,10 +1,11 @@
 // Every level's walkthrough (tests/activities/walkthroughs/<SceneClass>.script and
 // .expect, README.md there): the host plays the script from the launch, and the trace
 // must hold every expected event, in order, within one step of its time from the
-// level's entry, and no data file may be missing. A new level adds its two files.
-// The same play must be whole for a child: one voice line at a time, no sound stopped
-// in the step it started, every tool the level arms on screen when it is taken, and
-// every picture the script shoots written.
+// level's entry (or, for a "+" time, from the moment its loading screen went), and no
+// data file may be missing. A new level adds its two files. The same play must be
+// whole for a child: one voice line at a time, no sound stopped in the step it
+// started, every tool the level arms on screen when it is taken, and every picture
+// the script shoots written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,11 +47,15 @@ std::vector<std::string> walkthroughs() {
 struct Expected {
     int line = 0;
     double t = 0;
+    bool afterLoadingScreen = false;  // "+TIME"
     std::string kind, value;
 };
 
-// "TIME KIND [VALUE]" a line; VALUE is the rest of the line. False with `error` set on
-// a line that does not read.
+// The log line of the loading screen's going, which "+" times count from.
+const std::string loadingScreenGone = "loading screen: gone";
+
+// "[+]TIME KIND [VALUE]" a line; VALUE is the rest of the line. False with `error` set
+// on a line that does not read.
 bool parseExpect(const std::string& name, const std::string& text, std::vector<Expected>& out, std::string& error) {
     std::istringstream lines(text);
     std::string line;
@@ -60,8 +65,13 @@ bool parseExpect(const std::string& name, const std::string& text, std::vector<E
         std::istringstream fields(line);
         Expected e;
         e.line = number;
+        fields >> std::ws;
+        if (fields.peek() == '+') {
+            e.afterLoadingScreen = true;
+            fields.get();
+        }
         if (!(fields >> e.t >> e.kind)) {
-            error = name + ".expect:" + std::to_string(number) + ": wants TIME KIND [VALUE]";
+            error = name + ".expect:" + std::to_string(number) + ": wants [+]TIME KIND [VALUE]";
             return false;
         }
         std::getline(fields >> std::ws, e.value);
@@ -101,10 +111,22 @@ TEST_P(Walkthrough, PlaysToTheEndWithEveryEventInOrderAndOnTime) {
     ASSERT_EQ(run.status, 0) << run.output;
     double entry = run.timeOf("replace", "scene", scene);
     ASSERT_GE(entry, 0) << scene << " never entered\n" << run.output;
+    // The level's own loading screen: the first that goes after its entry.
+    double screenGone = -1;
+    for (const TraceLine* line : run.all("log", "text", loadingScreenGone)) {
+        if (line->t >= entry) {
+            screenGone = line->t;
+            break;
+        }
+    }
 
     size_t from = 0;
     for (const Expected& e : expected) {
-        double due = entry + e.t;
+        if (e.afterLoadingScreen && screenGone < 0) {
+            ADD_FAILURE() << scene << ".expect:" << e.line << ": a + time, but no loading screen went after the entry";
+            continue;
+        }
+        double due = (e.afterLoadingScreen ? screenGone : entry) + e.t;
         size_t found = run.trace.size();
         const TraceLine* late = nullptr;
         for (size_t i = from; i < run.trace.size(); ++i) {
@@ -117,9 +139,12 @@ TEST_P(Walkthrough, PlaysToTheEndWithEveryEventInOrderAndOnTime) {
             if (!late) late = &line;
         }
         if (found == run.trace.size()) {
-            ADD_FAILURE() << scene << ".expect:" << e.line << ": " << e.kind << " " << e.value << " at " << e.t
-                          << " s: "
-                          << (late ? "came at " + std::to_string(late->t - entry) + " s" : std::string("never came"));
+            double origin = e.afterLoadingScreen ? screenGone : entry;
+            ADD_FAILURE() << scene << ".expect:" << e.line << ": " << e.kind << " " << e.value << " at "
+                          << (e.afterLoadingScreen ? "+" : "") << e.t << " s: "
+                          << (late ? "came at " + std::string(e.afterLoadingScreen ? "+" : "") +
+                                         std::to_string(late->t - origin) + " s"
+                                   : std::string("never came"));
             continue;
         }
         from = found + 1;

@@ -15,6 +15,10 @@
 namespace {
 
 const std::string toHub = "wait 8\ntap @play\nwait 4\n";  // the hub arms its buttons after 3 s
+// From a hub button to the level with its loading screen gone: the hub's 1.2 s, then
+// the screen's 4 s (the interstitial asked for 2 s in, closed by the Java side 2 s
+// later), and a little more. The start shots are taken here.
+const std::string throughTheLoadingScreen = "wait 5.5\n";
 
 std::vector<std::string> speechOf(const Playthrough& run) {
     std::vector<std::string> lines;
@@ -74,8 +78,8 @@ bool hubIsInTheGame(const Playthrough& run) { return run.timeOf("replace", "scen
 
 TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
     std::string script = toHub +
-                         "tap @Button_0\n"
-                         "wait 3.5\n"
+                         "tap @Button_0\n" +
+                         throughTheLoadingScreen +
                          "shot level1-start.png\n"
                          "drag @tile1 @brokenfloor 0.4\nwait 1\n"
                          "drag @tile2 @brokenfloor 0.4\nwait 1\n"
@@ -86,7 +90,7 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
                          "tap @gillow\nwait 1\n"
                          "shot level1-middle.png\n"
                          "wait 3.5\n"
-                         "drag @leg 421 172 0.4\nwait 3\n"
+                         "drag @leg @pointingHand 0.4\nwait 3\n"
                          "tap @hammer\nwait 7\n"
                          "down @duster\nmove @dust\nscrub @dust 6 9\nup @dust\nwait 2\n"
                          "down @wiper\nmove @water\nscrub @water 6 9\nup @water\nwait 2.5\n"
@@ -128,8 +132,8 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
 
 TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
     std::string script = toHub +
-                         "tap @Button_1\n"
-                         "wait 5\n"
+                         "tap @Button_1\n" +
+                         throughTheLoadingScreen +
                          "shot level2-start.png\n";
     for (int i = 1; i <= 6; ++i) {
         script += "drag @freeRoller" + std::to_string(i) + " @head 0.4\nwait 3\n";

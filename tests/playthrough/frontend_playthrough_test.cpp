@@ -211,10 +211,21 @@ TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
     // The tap at 8 s; the button squashes for 0.55 s before the hub fades in.
     EXPECT_NEAR(replaces[3]->t, 8.0 + 0.55, 2 * kStep);
     EXPECT_NEAR(replaces[3]->num("fade"), 0.4, 1e-9);
-    // "showAd" on the way out and from the hub's exit menu, "hideAd" at each entry of
-    // the main menu.
-    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"hideAd"})").size(), 2u);
-    EXPECT_EQ(run.all("to-java", "json", R"({"calling_method_name":"showAd"})").size(), 2u);
+    // "hideAd" at each entry of the main menu; on the way out a banner is asked for and
+    // "showAd" sent, and the hub's exit menu shows the banner too; the desktop Java
+    // side reports the banner's height half a second later, which the bridge answers
+    // with "hideAd".
+    std::vector<std::string> toJava;
+    for (auto* line : run.all("to-java")) toJava.push_back(line->str("json"));
+    EXPECT_EQ(toJava, (std::vector<std::string>{
+                          R"({"calling_method_name":"hideAd"})",
+                          R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
+                          R"({"calling_method_name":"showAd"})",
+                          R"({"calling_method_name":"showAd"})",
+                          R"({"calling_method_name":"hideAd"})",
+                          R"({"calling_method_name":"hideAd"})",
+                      }));
+    EXPECT_NEAR(run.timeOf("to-java", "json", toJava.size() > 1 ? toJava[1] : ""), replaces[3]->t, kStep);
     std::vector<bool> isOnMain;
     for (auto* line : run.all("setting", "key", "isOnMain")) isOnMain.push_back(line->boolean("value"));
     EXPECT_EQ(isOnMain, (std::vector<bool>{true, false, true}));
