@@ -1,0 +1,231 @@
+// The interstitial loading screen and the banner squeeze played from the launch: the
+// main menu's play asks for the banner, every level opens under the screen, which takes
+// every touch while it is up, and once it goes the level is squeezed under the banner.
+// The variants come from the promotion server's panel index, as on a device. The
+// loading screen of each variant and a squeezed level are shot into build/shots.
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PromoServer.h"
+#include "playthrough/Playthrough.h"
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr double kStep = 1.0 / 30.0;
+// Through the main menu and the hub to the entry of pool repair (the hub's own 1.2 s).
+const std::string toPoolRepair = "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 1.2\n";
+
+std::string message(const std::string& name, bool adUnit = false) {
+    return R"({"calling_method_name":")" + name + '"' +
+           (adUnit ? R"(,"calling_method_params":{"bundleid":"loadADMob"}})" : std::string("}"));
+}
+
+// Times from the level's entry of every trace line of that kind and value.
+std::vector<double> timesOf(const Playthrough& run, double entry, const std::string& ev, const char* key,
+                            const std::string& value) {
+    std::vector<double> times;
+    for (const TraceLine* line : run.all(ev, key, value)) {
+        if (line->t >= entry - 1e-6) times.push_back(line->t - entry);
+    }
+    return times;
+}
+
+void expectTimes(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], kStep / 2) << what << " #" << i;
+}
+
+// The dump's node of that name (depth first), its layer (the scene's first child).
+json_t* findNode(json_t* node, const std::string& name) {
+    if (!node) return nullptr;
+    const char* own = json_string_value(json_object_get(node, "name"));
+    if (own && name == own) return node;
+    json_t* children = json_object_get(node, "children");
+    for (size_t i = 0; i < json_array_size(children); ++i) {
+        if (json_t* found = findNode(json_array_get(children, i), name)) return found;
+    }
+    return nullptr;
+}
+struct Dump {
+    std::shared_ptr<json_t> json;
+    json_t* root() const { return json_object_get(json.get(), "root"); }
+    json_t* layer() const { return json_array_get(json_object_get(root(), "children"), 0); }
+    bool has(const std::string& name) const { return findNode(root(), name) != nullptr; }
+    double boxHeight(json_t* node) const { return json_number_value(json_array_get(json_object_get(node, "box"), 3)); }
+    double boxBottom(json_t* node) const { return json_number_value(json_array_get(json_object_get(node, "box"), 1)); }
+};
+Dump readDump(const Playthrough& run, const std::string& file) {
+    json_error_t error;
+    return Dump{std::shared_ptr<json_t>(json_load_file(run.path(file).c_str(), 0, &error), json_decref)};
+}
+
+// A promotion server whose panel index picks the loading screen's variant.
+struct VariantServer {
+    TempDir folder;
+    std::unique_ptr<promo::PromoServer> server;
+
+    bool start(int useCase, int load, int show, std::string& error) {
+        if (!promo::writeBuiltInContent(folder.path(), error)) return false;
+        std::filesystem::path index = std::filesystem::path(folder.path()) / std::string(promo::kPanelIndexPath).substr(1);
+        std::ifstream in(index);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string body = text.str();
+        const std::string builtIn = "useCase=2|load=5|show=1|";
+        size_t at = body.find(builtIn);
+        if (at == std::string::npos) {
+            error = "the built-in panel index has no loading-screen records";
+            return false;
+        }
+        body.replace(at, builtIn.size(), "useCase=" + std::to_string(useCase) + "|load=" + std::to_string(load) +
+                                             "|show=" + std::to_string(show) + "|");
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << body;
+        promo::ServerOptions options;
+        options.folder = folder.path();
+        options.lifetimeSeconds = 60;
+        server = std::make_unique<promo::PromoServer>(options);
+        return server->start(error);
+    }
+};
+
+}  // namespace
+
+// The start values and the desktop Java side: what every walkthrough plays under.
+TEST(AdsPlaythrough, EveryLevelOpensUnderTheScreenUntilTheInterstitialCloses) {
+    Playthrough run = Playthrough::play(toPoolRepair +
+                                        "wait 1.9\n"
+                                        "shot loading-variant2.png\n"
+                                        "wait 1.0\n"
+                                        // 2.9 s: back and next under the screen (and the interstitial).
+                                        "tap @backButton\ntap @nextButton\n"
+                                        "wait 0.933\n"
+                                        "dump covered.json\n"
+                                        "wait 0.2\n"
+                                        "dump squeezed.json\n"
+                                        "wait 0.5\n"
+                                        "shot level1-squeezed.png\n"
+                                        "tap @backButton\nwait 1\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
+    ASSERT_GT(entry, 0) << run.traceText;
+
+    // The banner was asked for on the way from the main menu; its height is known.
+    EXPECT_LT(run.timeOf("to-java", "json", message("loadAdMobBanner", true)), entry);
+    expectTimes(timesOf(run, entry, "to-java", "json", message("requestAdMobInterstitial", true)), {0},
+                "interstitial asked for");
+    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {2.0},
+                "interstitial shown");
+    expectTimes(timesOf(run, entry, "from-java", "json", message("onCloseReturn")), {4.0}, "interstitial closed");
+    expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {4.0}, "close answered");
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {4.0}, "screen gone");
+    EXPECT_TRUE(timesOf(run, entry, "log", "text", "i am back form hell").empty()) << "the close came first";
+    std::vector<bool> loading;
+    for (const TraceLine* line : run.all("setting", "key", "isOnLoading")) loading.push_back(line->boolean("value"));
+    EXPECT_EQ(loading, (std::vector<bool>{true, false}));
+    expectTimes(timesOf(run, entry, "setting", "key", "isOnLoading"), {0, 4.0}, "isOnLoading");
+
+    // Back and next under the screen did nothing; back once it had gone leads to the hub.
+    auto hubs = timesOf(run, entry, "replace", "scene", "GamePlaySceneSelection");
+    ASSERT_EQ(hubs.size(), 1u) << run.traceText;
+    EXPECT_NEAR(hubs[0], 4.6, 2 * kStep);
+
+    Dump covered = readDump(run, "covered.json");
+    ASSERT_TRUE(covered.json);
+    EXPECT_TRUE(covered.has("loadingScreen"));
+    EXPECT_NEAR(covered.boxHeight(covered.layer()), 640, 1e-3) << "no squeeze under the screen";
+    Dump squeezed = readDump(run, "squeezed.json");
+    ASSERT_TRUE(squeezed.json);
+    EXPECT_FALSE(squeezed.has("loadingScreen"));
+    // The desktop banner of a 640-pixel window is 50 pixels high.
+    EXPECT_NEAR(squeezed.boxHeight(squeezed.layer()), 640 - 50, 1e-3);
+    EXPECT_NEAR(squeezed.boxBottom(squeezed.layer()), 0, 1e-3);
+    EXPECT_TRUE(run.all("missing").empty()) << run.traceText;
+}
+
+TEST(AdsPlaythrough, TheSqueezeFollowsTheBannerAtEveryWindowHeight) {
+    struct Case {
+        int windowHeight;
+        int banner;  // what the desktop Java side reports for that window
+    };
+    for (Case c : {Case{400, 32}, Case{768, 90}, Case{1000, 90}}) {
+        SCOPED_TRACE(c.windowHeight);
+        Playthrough::Options options;
+        options.extraArguments = "--window 960x" + std::to_string(c.windowHeight);
+        Playthrough run = Playthrough::play(toPoolRepair + "wait 4.5\ndump level.json\n", options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        Dump level = readDump(run, "level.json");
+        ASSERT_TRUE(level.json);
+        // The scene's height on screen loses the banner's pixels: 640 x (1 - banner / height).
+        EXPECT_NEAR(level.boxHeight(level.layer()), 640.0 * (1 - double(c.banner) / c.windowHeight), 1e-2);
+        EXPECT_EQ(run.all("log", "text", "ad size form java " + std::to_string(double(c.banner))).size(), 2u)
+            << "the report and the squeeze";
+    }
+}
+
+// The variants the promotion server may choose, each timed from the level's entry
+// with the desktop Java side answering (its interstitial closes 2 s after it is shown).
+TEST(AdsPlaythrough, VariantOneFillsItsBarAndAClosedInterstitialComingLateOnlySqueezesAgain) {
+    VariantServer promotion;
+    std::string error;
+    ASSERT_TRUE(promotion.start(1, 3, 2, error)) << error;
+    Playthrough::Options options;
+    options.extraArguments = "--promo-server " + promotion.server->baseUrl();
+    Playthrough run = Playthrough::play(toPoolRepair + "wait 2.5\nshot loading-variant1.png\nwait 3\n", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
+    ASSERT_GT(entry, 0) << run.traceText;
+    // The bar: 1 s, then 3 s of filling; the interstitial at "show" + 1 = 3 s, closed at 5.
+    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {3.0}, "shown");
+    expectTimes(timesOf(run, entry, "log", "text", "i am back form hell"), {4.0}, "ending");
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {4.2}, "gone");
+    expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {5.0}, "late close");
+    expectTimes(timesOf(run, entry, "setting", "key", "isOnLoading"), {0, 4.0, 5.0}, "isOnLoading");
+}
+
+TEST(AdsPlaythrough, VariantThreeIsAGlimpseThroughTheFade) {
+    VariantServer promotion;
+    std::string error;
+    ASSERT_TRUE(promotion.start(3, 5, 1, error)) << error;
+    Playthrough::Options options;
+    options.extraArguments = "--promo-server " + promotion.server->baseUrl();
+    Playthrough run = Playthrough::play(toPoolRepair + "wait 3\n", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
+    ASSERT_GT(entry, 0) << run.traceText;
+    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {0.2}, "shown");
+    expectTimes(timesOf(run, entry, "log", "text", "i am back form another hell"), {0.4}, "ending");
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {0.4}, "gone with the fade");
+    expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {2.2}, "late close");
+
+    // Its screen is up only while the level fades in from black; shot there, without
+    // the interstitial the desktop Java side would draw over it from 0.2 s on.
+    options.extraArguments += " --java-host none";
+    Playthrough shot = Playthrough::play(toPoolRepair + "wait 0.3\nshot loading-variant3.png\n", options);
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    EXPECT_TRUE(shot.all("log", "text", "loading screen: gone").empty()) << "shot after the screen went";
+}
+
+TEST(AdsPlaythrough, AnUnknownVariantRunsAsTwoInsteadOfCoveringTheLevelForGood) {
+    VariantServer promotion;
+    std::string error;
+    ASSERT_TRUE(promotion.start(7, 5, 1, error)) << error;
+    Playthrough::Options options;
+    options.extraArguments = "--promo-server " + promotion.server->baseUrl() + " --java-host none";
+    Playthrough run = Playthrough::play(toPoolRepair + "wait 7\n", options);
+    ASSERT_EQ(run.status, 0) << run.output;
+    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
+    ASSERT_GT(entry, 0) << run.traceText;
+    // No Java side to close anything: variant 2's own timers end the screen.
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: useCase 7 is not 1, 2 or 3; it runs as 2"), {0},
+                "told");
+    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {2.0}, "asked");
+    expectTimes(timesOf(run, entry, "log", "text", "i am back form hell"), {6.0}, "ending");
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {6.2}, "gone");
+}
