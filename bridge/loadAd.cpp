@@ -19,8 +19,6 @@ namespace {
 // The tag of the screen's timer on the layer (the layer runs other scripts too).
 constexpr int screenTimerTag = 0x10ad;
 
-bridge::Value adUnit() { return bridge::Value::dictionary({{"bundleid", "loadADMob"}}); }
-
 engine::Sprite* addPicture(engine::Node* parent, const char* picture, const char* name, engine::Vec2 at, int z) {
     engine::Sprite* sprite = engine::Sprite::create(picture);
     sprite->setName(name);
@@ -70,17 +68,11 @@ void loadAd::showImage() {
     // The squeeze is undone while the screen is up: it covers the whole screen.
     layer->setScaleY(1.0f);
 
-    engine::WeakHandle<loadAd> self(this);
-    bridge::NDKHelper::removeSelectorsInGroup(adGroup);
-    bridge::NDKHelper::addSelector(
-        adGroup, "returnFromAD",
-        [self](engine::Node* target, const bridge::Value& data) {
-            if (loadAd* ad = self.get()) ad->returnFromAD(target, data);
-        },
-        layer);
+    listenInAdGroup("returnFromAD", &loadAd::returnFromAD);
     bridge::NDKHelper::sendMessage("requestAdMobInterstitial", adUnit());
 
     using namespace engine;
+    engine::WeakHandle<loadAd> self(this);
     Variant variant = readVariant();
     auto later = [self](void (loadAd::*work)()) {
         return call([self, work] {
@@ -175,17 +167,22 @@ void loadAd::coverTouches() {
 }
 
 void loadAd::askForInterstitial() {
-    engine::Node* layer = adLayer.get();
-    if (!layer || leaving_) return;
+    if (!adLayer.alive() || leaving_) return;
+    listenInAdGroup("onCloseReturn", &loadAd::onCloseReturn);
+    bridge::NDKHelper::sendMessage("loadAdMobInterstitial", adUnit());
+}
+
+void loadAd::listenInAdGroup(const char* name, void (loadAd::*callback)(engine::Node*, const bridge::Value&)) {
+    // The group holds one callback at a time; its target is the layer the screen
+    // covers (a layer that is gone runs nothing), the call is this object's.
     engine::WeakHandle<loadAd> self(this);
     bridge::NDKHelper::removeSelectorsInGroup(adGroup);
     bridge::NDKHelper::addSelector(
-        adGroup, "onCloseReturn",
-        [self](engine::Node* target, const bridge::Value& data) {
-            if (loadAd* ad = self.get()) ad->onCloseReturn(target, data);
+        adGroup, name,
+        [self, callback](engine::Node* target, const bridge::Value& data) {
+            if (loadAd* ad = self.get()) (ad->*callback)(target, data);
         },
-        layer);
-    bridge::NDKHelper::sendMessage("loadAdMobInterstitial", adUnit());
+        adLayer.get());
 }
 
 // --- ending --------------------------------------------------------------------------------

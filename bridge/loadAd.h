@@ -82,6 +82,8 @@ private:
     void buildScreen();
     void coverTouches();
     void askForInterstitial();
+    // Registers this object's `callback` for the Java side's `name` in "AdSelectors".
+    void listenInAdGroup(const char* name, void (loadAd::*callback)(engine::Node*, const bridge::Value&));
     // The first half of the ending: "isOnLoading" false, the banner back, the squeeze.
     void beginEnding(const char* logText);
     // The second half: the screen goes, the menu works again.

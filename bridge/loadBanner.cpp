@@ -7,12 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/store/Settings.h"
 
-namespace {
-
-// What the Java side is asked to load; which network that is, is its business.
-bridge::Value adUnit() { return bridge::Value::dictionary({{"bundleid", "loadADMob"}}); }
-
-}  // namespace
+bridge::Value loadBanner::adUnit() { return bridge::Value::dictionary({{"bundleid", "loadADMob"}}); }
 
 void loadBanner::loadBannerAd(engine::Node* layer) {
     if (!layer) return;

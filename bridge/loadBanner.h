@@ -35,6 +35,11 @@ public:
 
     static constexpr const char* bannerGroup = "bannerSel";
 
+protected:
+    // The parameters of every banner and interstitial request: what the Java side is
+    // to load ({"bundleid": "loadADMob"}); which network that is, is its business.
+    static bridge::Value adUnit();
+
 private:
     engine::WeakHandle<engine::Node> bannerLayer_;  // not owned: remembered for the request
 };

@@ -165,7 +165,9 @@ TEST_F(Ads, EachVariantKeepsItsTimesWhenJavaNeverAnswers) {
         bool fills = c.useCase != 3;
         stepTo(c.ending - 1);
         EXPECT_TRUE(isOnLoading());
-        if (fills && c.load > 0) EXPECT_LT(filling->percentage(), 100);
+        if (fills && c.load > 0) {
+            EXPECT_LT(filling->percentage(), 100);
+        }
         stepTo(c.ending);
         EXPECT_EQ(filling->percentage(), fills ? 100 : 0);
         EXPECT_FALSE(isOnLoading());
@@ -182,7 +184,9 @@ TEST_F(Ads, EachVariantKeepsItsTimesWhenJavaNeverAnswers) {
         EXPECT_TRUE(menu->isEnabled());
         stepTo(std::max(c.request, c.gone) + 30);
         EXPECT_EQ(sentAt("loadAdMobInterstitial"), std::vector<long long>{c.request});
-        if (c.note) EXPECT_EQ(logged(c.note), 1);
+        if (c.note) {
+            EXPECT_EQ(logged(c.note), 1);
+        }
         layer->removeFromParent();
     }
 }

@@ -21,6 +21,17 @@ double TraceLine::num(const char* key) const { return json_number_value(json_obj
 bool TraceLine::boolean(const char* key) const { return json_is_true(json_object_get(fields.get(), key)); }
 bool TraceLine::has(const char* key) const { return json_object_get(fields.get(), key) != nullptr; }
 
+json_t* findInDump(json_t* node, const std::string& name) {
+    if (!node) return nullptr;
+    const char* own = json_string_value(json_object_get(node, "name"));
+    if (own && name == own) return node;
+    json_t* children = json_object_get(node, "children");
+    for (size_t i = 0; i < json_array_size(children); ++i) {
+        if (json_t* found = findInDump(json_array_get(children, i), name)) return found;
+    }
+    return nullptr;
+}
+
 Playthrough Playthrough::play(const std::string& script, const Options& options) {
     Playthrough run;
     run.dir = std::make_shared<TempDir>();

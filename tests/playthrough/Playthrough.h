@@ -29,6 +29,9 @@ struct TraceLine {
 // and "ev": on the first that is not, returns false with "line N: ..." in `problem`.
 bool readTrace(const std::string& text, std::vector<TraceLine>& out, std::string& problem);
 
+// The first node named `name` under `node` of a dump (depth first); nullptr when none.
+json_t* findInDump(json_t* node, const std::string& name);
+
 class Playthrough {
 public:
     struct Options {

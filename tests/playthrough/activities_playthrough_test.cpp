@@ -43,18 +43,6 @@ std::vector<std::string> levelLines(const Playthrough& run, size_t count) {
     return std::vector<std::string>(begin, end);
 }
 
-// The first node of that name in a dump, depth first; nullptr when absent.
-json_t* findInDump(json_t* node, const std::string& name) {
-    if (!node) return nullptr;
-    const char* own = json_string_value(json_object_get(node, "name"));
-    if (own && name == own) return node;
-    json_t* children = json_object_get(node, "children");
-    for (size_t i = 0; i < json_array_size(children); ++i) {
-        if (json_t* found = findInDump(json_array_get(children, i), name)) return found;
-    }
-    return nullptr;
-}
-
 struct DumpedNode {
     bool found = false;
     bool visible = false;

@@ -42,22 +42,12 @@ void expectTimes(const std::vector<double>& got, const std::vector<double>& want
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], kStep / 2) << what << " #" << i;
 }
 
-// The dump's node of that name (depth first), its layer (the scene's first child).
-json_t* findNode(json_t* node, const std::string& name) {
-    if (!node) return nullptr;
-    const char* own = json_string_value(json_object_get(node, "name"));
-    if (own && name == own) return node;
-    json_t* children = json_object_get(node, "children");
-    for (size_t i = 0; i < json_array_size(children); ++i) {
-        if (json_t* found = findNode(json_array_get(children, i), name)) return found;
-    }
-    return nullptr;
-}
+// A dump of the running scene; its layer is the scene's first child.
 struct Dump {
     std::shared_ptr<json_t> json;
     json_t* root() const { return json_object_get(json.get(), "root"); }
     json_t* layer() const { return json_array_get(json_object_get(root(), "children"), 0); }
-    bool has(const std::string& name) const { return findNode(root(), name) != nullptr; }
+    bool has(const std::string& name) const { return findInDump(root(), name) != nullptr; }
     double boxHeight(json_t* node) const { return json_number_value(json_array_get(json_object_get(node, "box"), 3)); }
     double boxBottom(json_t* node) const { return json_number_value(json_array_get(json_object_get(node, "box"), 1)); }
 };
@@ -94,6 +84,24 @@ struct VariantServer {
         return server->start(error);
     }
 };
+
+// Plays `script` against a server picking that variant; `entry` is pool repair's.
+struct VariantRun {
+    Playthrough run;
+    double entry = -1;
+};
+VariantRun playVariant(int useCase, int load, int show, const std::string& script, const std::string& extra = "") {
+    VariantServer promotion;
+    std::string error;
+    EXPECT_TRUE(promotion.start(useCase, load, show, error)) << error;
+    Playthrough::Options options;
+    if (promotion.server) options.extraArguments = "--promo-server " + promotion.server->baseUrl() + extra;
+    VariantRun played{Playthrough::play(toPoolRepair + script, options)};
+    EXPECT_EQ(played.run.status, 0) << played.run.output;
+    played.entry = played.run.timeOf("replace", "scene", "GamePlaySceneRenovation");
+    EXPECT_GT(played.entry, 0) << played.run.traceText;
+    return played;
+}
 
 }  // namespace
 
@@ -172,15 +180,8 @@ TEST(AdsPlaythrough, TheSqueezeFollowsTheBannerAtEveryWindowHeight) {
 // The variants the promotion server may choose, each timed from the level's entry
 // with the desktop Java side answering (its interstitial closes 2 s after it is shown).
 TEST(AdsPlaythrough, VariantOneFillsItsBarAndAClosedInterstitialComingLateOnlySqueezesAgain) {
-    VariantServer promotion;
-    std::string error;
-    ASSERT_TRUE(promotion.start(1, 3, 2, error)) << error;
-    Playthrough::Options options;
-    options.extraArguments = "--promo-server " + promotion.server->baseUrl();
-    Playthrough run = Playthrough::play(toPoolRepair + "wait 2.5\nshot loading-variant1.png\nwait 3\n", options);
-    ASSERT_EQ(run.status, 0) << run.output;
-    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
-    ASSERT_GT(entry, 0) << run.traceText;
+    auto [run, entry] = playVariant(1, 3, 2, "wait 2.5\nshot loading-variant1.png\nwait 3\n");
+    ASSERT_GT(entry, 0);
     // The bar: 1 s, then 3 s of filling; the interstitial at "show" + 1 = 3 s, closed at 5.
     expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {3.0}, "shown");
     expectTimes(timesOf(run, entry, "log", "text", "i am back form hell"), {4.0}, "ending");
@@ -190,15 +191,8 @@ TEST(AdsPlaythrough, VariantOneFillsItsBarAndAClosedInterstitialComingLateOnlySq
 }
 
 TEST(AdsPlaythrough, VariantThreeIsAGlimpseThroughTheFade) {
-    VariantServer promotion;
-    std::string error;
-    ASSERT_TRUE(promotion.start(3, 5, 1, error)) << error;
-    Playthrough::Options options;
-    options.extraArguments = "--promo-server " + promotion.server->baseUrl();
-    Playthrough run = Playthrough::play(toPoolRepair + "wait 3\n", options);
-    ASSERT_EQ(run.status, 0) << run.output;
-    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
-    ASSERT_GT(entry, 0) << run.traceText;
+    auto [run, entry] = playVariant(3, 5, 1, "wait 3\n");
+    ASSERT_GT(entry, 0);
     expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {0.2}, "shown");
     expectTimes(timesOf(run, entry, "log", "text", "i am back form another hell"), {0.4}, "ending");
     expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {0.4}, "gone with the fade");
@@ -206,22 +200,13 @@ TEST(AdsPlaythrough, VariantThreeIsAGlimpseThroughTheFade) {
 
     // Its screen is up only while the level fades in from black; shot there, without
     // the interstitial the desktop Java side would draw over it from 0.2 s on.
-    options.extraArguments += " --java-host none";
-    Playthrough shot = Playthrough::play(toPoolRepair + "wait 0.3\nshot loading-variant3.png\n", options);
-    ASSERT_EQ(shot.status, 0) << shot.output;
-    EXPECT_TRUE(shot.all("log", "text", "loading screen: gone").empty()) << "shot after the screen went";
+    VariantRun shot = playVariant(3, 5, 1, "wait 0.3\nshot loading-variant3.png\n", " --java-host none");
+    EXPECT_TRUE(shot.run.all("log", "text", "loading screen: gone").empty()) << "shot after the screen went";
 }
 
 TEST(AdsPlaythrough, AnUnknownVariantRunsAsTwoInsteadOfCoveringTheLevelForGood) {
-    VariantServer promotion;
-    std::string error;
-    ASSERT_TRUE(promotion.start(7, 5, 1, error)) << error;
-    Playthrough::Options options;
-    options.extraArguments = "--promo-server " + promotion.server->baseUrl() + " --java-host none";
-    Playthrough run = Playthrough::play(toPoolRepair + "wait 7\n", options);
-    ASSERT_EQ(run.status, 0) << run.output;
-    double entry = run.timeOf("replace", "scene", "GamePlaySceneRenovation");
-    ASSERT_GT(entry, 0) << run.traceText;
+    auto [run, entry] = playVariant(7, 5, 1, "wait 7\n", " --java-host none");
+    ASSERT_GT(entry, 0);
     // No Java side to close anything: variant 2's own timers end the screen.
     expectTimes(timesOf(run, entry, "log", "text", "loading screen: useCase 7 is not 1, 2 or 3; it runs as 2"), {0},
                 "told");
