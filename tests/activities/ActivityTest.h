@@ -65,6 +65,12 @@ protected:
         return scene;
     }
     static void seconds(double s) { steps(engine::secondsToSteps(s)); }
+    // Steps until the level's loading screen has gone (0.4 s after the entry under
+    // the variant these tests play), so that the next touch reaches the level.
+    static void passLoadingScreen() {
+        for (int i = 0; i < engine::secondsToSteps(10) && node("loadingScreen"); ++i) steps(1);
+        ASSERT_EQ(node("loadingScreen"), nullptr) << "the loading screen stays up";
+    }
 
     // --- the finger -------------------------------------------------------------------
     // Plays lines of an input script (the host's own player, DESIGN.md) against the

@@ -183,6 +183,7 @@ TEST_F(DressUpTest, TheRandomSpeechComesAtThreeSecondsThenEveryThirteen) {
 }
 
 TEST_F(DressUpTest, ChoosingAGirlBringsHerToTheMiddleAndHerRowInAfterItsDelay) {
+    passLoadingScreen();
     tapNode(girlButton(0));
     EXPECT_EQ(count("anim", "name", "girBtnMovesIn"), 1u);
     EXPECT_EQ(count("anim", "name", "girlBtnMovesOut1"), 1u);
@@ -231,6 +232,7 @@ TEST_F(DressUpTest, ChoosingTheOtherGirlBeforeTheRowAnswersLeavesOnlyHerRow) {
 }
 
 TEST_F(DressUpTest, ThePagesWrapBothWaysAndAreKeptAcrossCategoriesAndGirls) {
+    passLoadingScreen();
     chooseGirl(0);
     openCategory(0, DressUp::caps);
     struct Turn {
@@ -250,6 +252,7 @@ TEST_F(DressUpTest, ThePagesWrapBothWaysAndAreKeptAcrossCategoriesAndGirls) {
 }
 
 TEST_F(DressUpTest, OpeningAndPagingHushTheSpeechFirstAndThenClick) {
+    passLoadingScreen();
     chooseGirl(0);
     seconds(0.5);  // the random speech of 3 s is playing
     openCategory(0, DressUp::upperDresses);
@@ -306,6 +309,7 @@ TEST_F(DressUpTest, TwoFingersLandingTogetherPressOnce) {
 // Touching an arrow is not claimed: the spark does not start and the finger's moves
 // are not followed.
 TEST_F(DressUpTest, AnArrowTouchIsNotClaimed) {
+    passLoadingScreen();
     chooseGirl(0);
     openCategory(0, DressUp::caps);
     engine::Node* lens = rig(0)->childByPath("centerBone/headBone/lensBone/lenz");
@@ -396,6 +400,7 @@ TEST_F(DressUpTest, BothGirlsShareOneSwimRing) {
 // While a copy flies the girl and category buttons wait; the camera and the frame's
 // buttons do not.
 TEST_F(DressUpTest, WhileACopyFliesTheGirlAndCategoryButtonsWait) {
+    passLoadingScreen();
     chooseGirl(0);
     openCategory(0, DressUp::lowerDresses);
     tapNode(node("smallLowerDress2"));
@@ -409,6 +414,7 @@ TEST_F(DressUpTest, WhileACopyFliesTheGirlAndCategoryButtonsWait) {
 }
 
 TEST_F(DressUpTest, TheGirlButtonsRestWhileTheGridIsOpen) {
+    passLoadingScreen();
     chooseGirl(0);
     openCategory(0, DressUp::caps);
     EXPECT_EQ(girlButton(0)->scale(), 0.5f);
@@ -492,6 +498,7 @@ TEST_F(DressUpTest, TheRandomSpeechStopsWhenTheSceneLeaves) {
 // A palm resting on the glass, touches in the wrong order, a cancelled touch: nothing
 // breaks, nothing is skipped, and the girl is still dressed to the end.
 TEST_F(DressUpTest, WrongOrderSeveralFingersAndCancelledTouchesStillDressTheGirl) {
+    passLoadingScreen();
     // Before any girl is chosen: rows, arrows, thumbnails and the camera do nothing.
     for (engine::Vec2 p : {centre(categoryButton(0, 0)), centre(node("up")), DressUp::gridSlots[1],
                            centre(node("cameraButton"))}) {
