@@ -132,7 +132,8 @@ TEST_P(FrameTest, BackAndNextDoNothingUnderTheLoadingScreen) {
     };
     play("tap " + button("backButton", "back_btn") + "\nwait 0.5\ntap " + button("nextButton", "next_btn") +
          "\nwait 0.5\ndown 480 320\nmove 300 200\nup 300 200\nwait 0.5\n");
-    expectStayed();
+    EXPECT_TRUE(Animations::isSceneTouchEnable());
+    EXPECT_EQ(runningClass(), ownClass());
     EXPECT_EQ(count("replace", "scene", ownClass()), 1u);
     EXPECT_EQ(count("effect", "path", ActivityScene::clickSound), 0u);
     EXPECT_EQ(looks(), 0u) << "the eyes turned under the screen";
@@ -140,7 +141,6 @@ TEST_P(FrameTest, BackAndNextDoNothingUnderTheLoadingScreen) {
     while (node("loadingScreen") && stepNow() < entered + 300) steps(1);
     EXPECT_EQ(stepNow() - entered, 186);
     play("tap " + button("backButton", "back_btn") + "\nwait 1\n");
-    if (!backIsInTheGame()) return expectStayed();
     EXPECT_EQ(runningClass(), GetParam().back);
 }
 

@@ -106,14 +106,19 @@ bool matches(const std::string& expected, const std::string& value) {
     return value == expected;
 }
 
-// The voice lines a level's .expect lists for its own steps (up to `seconds`), in order.
-std::vector<std::string> expectedVoices(const std::string& scene, double seconds) {
+// The voice lines a level's .expect lists for its own steps (up to `seconds` from its
+// entry), in order. A "+" time counts from the end of the level's loading screen,
+// `screenGone` seconds after the entry.
+std::vector<std::string> expectedVoices(const std::string& scene, double seconds, double screenGone) {
     std::vector<std::string> voices;
     for (const std::string& line : linesOf(readFile(folder + scene + ".expect"))) {
         std::istringstream fields(line);
+        fields >> std::ws;
+        bool afterScreen = fields.peek() == '+';
         double t;
         std::string kind, value;
         if (!(fields >> t >> kind >> value) || kind != "effect") continue;
+        if (afterScreen) t += screenGone;
         if (t <= seconds && Music::isVoiceLine(value)) voices.push_back(value);
     }
     return voices;
@@ -149,7 +154,15 @@ TEST(WholeGame, FromTheLaunchThroughEveryActivityToThePhotoSceneAndHome) {
         for (const TraceLine* line : run.all("effect")) {
             if (line->t >= from && line->t < to && Music::isVoiceLine(line->str("path"))) said.push_back(line->str("path"));
         }
-        std::vector<std::string> expected = expectedVoices(legs[i].scene, walks[i].seconds);
+        double screenGone = -1;
+        for (const TraceLine* line : run.all("log", "text", "loading screen: gone")) {
+            if (line->t >= from) {
+                screenGone = line->t - from;
+                break;
+            }
+        }
+        EXPECT_GE(screenGone, 0) << legs[i].scene << " opened without its loading screen";
+        std::vector<std::string> expected = expectedVoices(legs[i].scene, walks[i].seconds, screenGone);
         EXPECT_FALSE(expected.empty()) << legs[i].scene << " says nothing";
         size_t next = 0;
         for (const std::string& voice : said) {
