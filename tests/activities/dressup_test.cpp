@@ -274,6 +274,7 @@ TEST_F(DressUpTest, OpeningAndPagingHushTheSpeechFirstAndThenClick) {
 // press it once: one page turned, one category opened, and its click is not stopped by
 // its own echo in the same step.
 TEST_F(DressUpTest, TwoFingersLandingTogetherPressOnce) {
+    passLoadingScreen();
     chooseGirl(0);
     auto stopsSoFar = [this] {
         std::string text = dir_.read("trace.jsonl");

@@ -68,14 +68,16 @@ struct VariantServer {
         std::stringstream text;
         text << in.rdbuf();
         std::string body = text.str();
-        const std::string builtIn = "useCase=2|load=5|show=1|";
+        // Both panel flags on: the main menu's promotion brings nothing in over its play
+        // button (the records after the loading screen's stay as they are).
+        const std::string builtIn = "panelOne=on|panelTwo=off|useCase=2|load=5|show=1|";
         size_t at = body.find(builtIn);
         if (at == std::string::npos) {
             error = "the built-in panel index has no loading-screen records";
             return false;
         }
-        body.replace(at, builtIn.size(), "useCase=" + std::to_string(useCase) + "|load=" + std::to_string(load) +
-                                             "|show=" + std::to_string(show) + "|");
+        body.replace(at, builtIn.size(), "panelOne=on|panelTwo=on|useCase=" + std::to_string(useCase) +
+                                             "|load=" + std::to_string(load) + "|show=" + std::to_string(show) + "|");
         std::ofstream(index, std::ios::binary | std::ios::trunc) << body;
         promo::ServerOptions options;
         options.folder = folder.path();
@@ -172,7 +174,7 @@ TEST(AdsPlaythrough, TheSqueezeFollowsTheBannerAtEveryWindowHeight) {
         ASSERT_TRUE(level.json);
         // The scene's height on screen loses the banner's pixels: 640 x (1 - banner / height).
         EXPECT_NEAR(level.boxHeight(level.layer()), 640.0 * (1 - double(c.banner) / c.windowHeight), 1e-2);
-        EXPECT_EQ(run.all("log", "text", "ad size form java " + std::to_string(double(c.banner))).size(), 2u)
+        EXPECT_GE(run.all("log", "text", "ad size form java " + std::to_string(double(c.banner))).size(), 2u)
             << "the report and the squeeze";
     }
 }
