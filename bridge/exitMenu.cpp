@@ -57,6 +57,7 @@ void exitMenu::onExit() {
 void exitMenu::placeBanner() {
     engine::Node* layer = servedLayer();
     bridge::NDKHelper::sendMessage("showAd");
+    setSceneScale(layer);
     if (isOnMain_ || isOnLoading_) {
         bridge::NDKHelper::sendMessage("hideAd");
         if (layer) layer->setScaleY(1.0f);

@@ -212,19 +212,15 @@ TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
     EXPECT_NEAR(replaces[3]->t, 8.0 + 0.55, 2 * kStep);
     EXPECT_NEAR(replaces[3]->num("fade"), 0.4, 1e-9);
     // "hideAd" at each entry of the main menu; on the way out a banner is asked for and
-    // "showAd" sent, and the hub's exit menu shows the banner too; the desktop Java
-    // side reports the banner's height half a second later, which the bridge answers
-    // with "hideAd".
+    // "showAd" sent; the hub's exit menu shows the banner and squeezes the hub, which
+    // asks for a banner again while its height is still unknown; the desktop Java side
+    // reports the height half a second after each request, and the bridge answers each
+    // report with "hideAd".
+    const std::string banner = R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})";
+    const std::string show = R"({"calling_method_name":"showAd"})", hide = R"({"calling_method_name":"hideAd"})";
     std::vector<std::string> toJava;
     for (auto* line : run.all("to-java")) toJava.push_back(line->str("json"));
-    EXPECT_EQ(toJava, (std::vector<std::string>{
-                          R"({"calling_method_name":"hideAd"})",
-                          R"({"calling_method_name":"loadAdMobBanner","calling_method_params":{"bundleid":"loadADMob"}})",
-                          R"({"calling_method_name":"showAd"})",
-                          R"({"calling_method_name":"showAd"})",
-                          R"({"calling_method_name":"hideAd"})",
-                          R"({"calling_method_name":"hideAd"})",
-                      }));
+    EXPECT_EQ(toJava, (std::vector<std::string>{hide, banner, show, show, banner, hide, hide, hide}));
     EXPECT_NEAR(run.timeOf("to-java", "json", toJava.size() > 1 ? toJava[1] : ""), replaces[3]->t, kStep);
     std::vector<bool> isOnMain;
     for (auto* line : run.all("setting", "key", "isOnMain")) isOnMain.push_back(line->boolean("value"));
