@@ -201,13 +201,17 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
+// A script is the command line's to name (a FIFO or /dev/stdin is its right), but no
+// script is larger than this.
+constexpr std::streamsize kLargestScript = 16 << 20;
+
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
-    return true;
+    out.resize(size_t(kLargestScript) + 1);
+    in.read(out.data(), kLargestScript + 1);
+    out.resize(size_t(in.gcount()));
+    return in.gcount() <= kLargestScript && !in.bad();
 }
 
 // The game hears what Java sends; the promotion server address, link hand-off and

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -100,6 +101,10 @@ const std::unordered_map<std::string, ScriptCommand::Kind>& commandNames() {
 bool parseLine(const std::string& line, ScriptCommand& command, std::string& error) {
     using K = ScriptCommand::Kind;
     std::vector<std::string> words = splitWords(line);
+    if (words.empty()) {
+        error = "no command";
+        return false;
+    }
     auto found = commandNames().find(words[0]);
     if (found == commandNames().end()) {
         error = "unknown command '" + words[0] + "'";
@@ -109,7 +114,7 @@ bool parseLine(const std::string& line, ScriptCommand& command, std::string& err
     if (command.kind == K::Java) {
         // The rest of the line, verbatim (after the one space that follows "java").
         size_t start = line.find("java") + 4;
-        if (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+        if (start < line.size() && std::string_view(" \t\r\v\f").find(line[start]) != std::string_view::npos) ++start;
         command.text = line.substr(start);
         if (command.text.empty()) {
             error = "java needs the message text";
@@ -178,8 +183,12 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t first = line.find_first_not_of(" \t");
+        // Carriage returns at the end belong to the line's end (however many a copy
+        // between systems left there), never to a java message's text.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        // Blank is every kind of white space the words are split at: a line of stray
+        // carriage returns is blank, not a command without a name.
+        size_t first = line.find_first_not_of(" \t\r\v\f");
         if (first == std::string::npos || line[first] == '#') continue;
         ScriptCommand command;
         command.line = lineNumber;
@@ -191,6 +200,44 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
         script.commands.push_back(std::move(command));
     }
     return true;
+}
+
+namespace {
+
+// Numbers with at most three decimals (what the monkey plays is rounded so already).
+std::string threeDecimals(double value) { return engine::formatNumber(std::round(value * 1000.0) / 1000.0); }
+
+std::string formatPoint(const ScriptPoint& point) {
+    if (!point.target.empty()) return "@" + point.target;
+    return threeDecimals(point.design.x) + " " + threeDecimals(point.design.y);
+}
+
+}  // namespace
+
+std::string formatCommand(const ScriptCommand& command) {
+    using K = ScriptCommand::Kind;
+    const std::string finger = command.finger ? " f" + std::to_string(command.finger) : "";
+    switch (command.kind) {
+        case K::Wait: return "wait " + threeDecimals(command.seconds);
+        case K::Tap: return "tap " + formatPoint(command.point) + finger;
+        case K::Down: return "down " + formatPoint(command.point) + finger;
+        case K::Move: return "move " + formatPoint(command.point) + finger;
+        case K::Up: return "up " + formatPoint(command.point) + finger;
+        case K::Drag:
+            return "drag " + formatPoint(command.point) + " " + formatPoint(command.point2) + " " +
+                   threeDecimals(command.seconds) + finger;
+        case K::Scrub:
+            return "scrub " + formatPoint(command.point) + " " + threeDecimals(command.radius) + " " +
+                   threeDecimals(command.seconds) + finger;
+        case K::KeyBack: return "key back";
+        case K::Java: return "java " + command.text;
+        case K::Background: return "background";
+        case K::Foreground: return "foreground";
+        case K::Shot: return "shot " + command.text;
+        case K::Dump: return "dump " + command.text;
+        case K::Quit: return "quit";
+    }
+    return "wait 0";
 }
 
 namespace {

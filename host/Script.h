@@ -40,6 +40,10 @@ struct Script {
 // "file:line: message" in `error`.
 bool parseScript(const std::string& fileName, const std::string& text, Script& script, std::string& error);
 
+// One command as a script line (without the newline) that parses back to the same
+// command: how the monkey writes down what it played.
+std::string formatCommand(const ScriptCommand& command);
+
 // The node a script target names in the tree under `root`: among the nodes of that
 // name (or at the end of that path from any node), the front-most one that is shown
 // with all its ancestors, else the first hidden one; nullptr when there is none.

@@ -73,6 +73,39 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
     }
 }
 
+// Found by fuzzing: a line of stray carriage returns read as a command without a name
+// (an out-of-range read of its words); a java message ending in carriage returns could
+// not be written back as a line that reads the same.
+TEST(ScriptParser, LinesOfAnyWhiteSpaceAreBlankAndLineEndsAreNoText) {
+    struct Case {
+        const char* text;
+        size_t commands;
+    } cases[] = {
+        {"\r\r\nwait 1\r\n", 1}, {"\v\f\n\t\r\n", 0}, {"wait 1\n \r \nwait 2\n", 2}, {"\r# comment\r\n", 0},
+    };
+    for (const Case& c : cases) {
+        Script script;
+        std::string error;
+        EXPECT_TRUE(host::parseScript("play.txt", c.text, script, error)) << error;
+        EXPECT_EQ(script.commands.size(), c.commands);
+    }
+    struct JavaCase {
+        const char* line;
+        const char* text;
+    } javaCases[] = {{"java x\r\r\r\n", "x"}, {"java\vx y\n", "x y"}, {"java  two spaces\n", " two spaces"}};
+    for (const JavaCase& c : javaCases) {
+        Script script;
+        std::string error;
+        ASSERT_TRUE(host::parseScript("play.txt", c.line, script, error)) << error;
+        EXPECT_EQ(script.commands.at(0).text, c.text);
+        EXPECT_EQ(host::formatCommand(script.commands[0]) + "\n", std::string(c.line).substr(0, 4) + " " + c.text + "\n");
+    }
+    Script script;
+    std::string error;
+    EXPECT_FALSE(host::parseScript("play.txt", "java\r\r\n", script, error));
+    EXPECT_EQ(error, "play.txt:1: java needs the message text");
+}
+
 class TargetResolution : public EngineTest {};
 
 TEST_F(TargetResolution, ShownFrontMostFirstElseFirstHidden) {
