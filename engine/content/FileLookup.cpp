@@ -55,6 +55,17 @@ bool FileLookup::readFile(std::string_view name, std::string& out) const {
     return readRegularFile(path, kLargestDataFile, out) == FileReadResult::Read;
 }
 
+bool FileLookup::isDataName(std::string_view name) {
+    if (name.empty() || name.size() > 255 || name[0] == '/' || name.find('\0') != std::string_view::npos) return false;
+    for (size_t start = 0; start <= name.size();) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string_view::npos) slash = name.size();
+        if (name.substr(start, slash - start) == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 void FileLookup::reportMissing(std::string_view path, std::string_view why) {
     if (reported_.find(path) != reported_.end()) return;
     reported_.emplace(path);

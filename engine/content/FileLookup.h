@@ -40,6 +40,12 @@ public:
     // file or is larger than kLargestDataFile. Never blocks. Does not report.
     bool readFile(std::string_view name, std::string& out) const;
 
+    // A file name a data file may give (a picture a scene file names, a particle's
+    // texture): relative, no ".." step, no NUL, at most 255 bytes. So data names
+    // nothing outside the data folders (the game's own code may still name a file of
+    // the writable folder by its full path).
+    static bool isDataName(std::string_view name);
+
     // Logs and traces `missing` the first time a path is reported; `why` (when not
     // empty) goes into the log line: "missing data file: a.png (not a PNG)".
     void reportMissing(std::string_view path, std::string_view why = {});

@@ -200,7 +200,8 @@ bool ParticleConfig::parse(std::string_view text, ParticleConfig& out, std::stri
             continue;
         }
         if (name == "texture") {
-            if (std::string_view(value.name()) == "string") config.texture = value.child_value();
+            if (std::string_view(value.name()) == "string" && FileLookup::isDataName(value.child_value()))
+                config.texture = value.child_value();
             else complain(name);
             continue;
         }

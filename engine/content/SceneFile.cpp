@@ -163,6 +163,15 @@ private:
         });
     }
 
+    // A file the data names: only inside the data folders (FileLookup::isDataName).
+    void pathField(json_t* node, const char* key, const std::string& name, std::string& out) {
+        field(node, key, name, "a file name inside the data", [&](json_t* v) {
+            if (!json_is_string(v) || !FileLookup::isDataName(json_string_value(v))) return false;
+            out = json_string_value(v);
+            return true;
+        });
+    }
+
     void readNode(json_t* json, NodeSpec& spec, const std::string& where) {
         if (json_t* name = json_object_get(json, "name")) {
             if (json_is_string(name)) spec.name = json_string_value(name);
@@ -210,21 +219,21 @@ private:
             spec.color = Color3{clampByte(c[0]), clampByte(c[1]), clampByte(c[2])};
             return true;
         });
-        stringField(json, "picture", label, spec.picture);
-        stringField(json, "normal", label, spec.normal);
-        stringField(json, "pressed", label, spec.pressed);
-        stringField(json, "disabled", label, spec.disabled);
+        pathField(json, "picture", label, spec.picture);
+        pathField(json, "normal", label, spec.normal);
+        pathField(json, "pressed", label, spec.pressed);
+        pathField(json, "disabled", label, spec.disabled);
         field(json, "enabled", label, "true or false", [&](json_t* v) {
             if (!json_is_boolean(v)) return false;
             spec.enabled = json_is_true(v);
             return true;
         });
         stringField(json, "text", label, spec.text);
-        stringField(json, "font", label, spec.font);
+        pathField(json, "font", label, spec.font);
         field(json, "fontSize", label, "a positive number", [&](json_t* v) {
             return readNumber(v, spec.fontSize) && spec.fontSize > 0;
         });
-        stringField(json, "file", label, spec.file);
+        pathField(json, "file", label, spec.file);
         if (spec.kind == NodeKind::Particle && spec.file.empty())
             problem("particle node '%s' names no \"file\"", label.c_str());
 
@@ -359,7 +368,7 @@ private:
                 key.value.x = json_is_true(json) ? 1.0f : 0.0f;
                 return true;
             case TrackProperty::Picture:
-                if (!json_is_string(json)) return false;
+                if (!json_is_string(json) || !FileLookup::isDataName(json_string_value(json))) return false;
                 key.picture = json_string_value(json);
                 return true;
         }

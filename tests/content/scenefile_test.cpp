@@ -243,13 +243,15 @@ TEST_F(SceneFiles, ProblemsInsideAFileAreLoggedAndTheRestLoads) {
         {"name": "ufo", "kind": "hologram", "children": [{"name": "pilot", "kind": "node"}]},
         {"name": "bent", "kind": "node", "position": "left", "rotation": 15},
         {"name": "ghost", "kind": "sprite", "picture": "nothere.png"},
+        {"name": "thief", "kind": "sprite", "picture": "/etc/passwd"},
+        {"name": "climber", "kind": "sprite", "picture": "../../../settings.json"},
         42]})",
                R"({"fps": 60, "duration": 10, "animations": [{"name": "a", "start": 0, "end": 10}],
                    "tracks": [{"node": "nobody", "property": "position", "keys": [{"frame": 0, "value": [1, 2]}]},
                               {"node": "bent", "property": "wobble", "keys": [{"frame": 0, "value": 1}]},
                               {"node": "bent", "property": "rotation", "keys": [{"frame": 0, "value": 5, "ease": "zigzag"}]}]})");
     Node* root = SceneFile::createNode("odd.csb");
-    EXPECT_EQ(root->children().size(), 3u);
+    EXPECT_EQ(root->children().size(), 5u);
     EXPECT_NE(followBonePath(root, {"ufo", "pilot"}), nullptr);
     Node* bent = root->childByName("bent");
     EXPECT_EQ(bent->position(), Vec2(0, 0));
@@ -261,13 +263,17 @@ TEST_F(SceneFiles, ProblemsInsideAFileAreLoggedAndTheRestLoads) {
     const std::vector<std::vector<std::string>> expected = {
         {"odd.csb", "ufo", "unknown kind", "hologram"},
         {"odd.csb", "bent", "position"},
-        {"odd.csb", "child 3", "not a node"},
+        {"odd.csb", "child 5", "not a node"},
+        // Data names nothing outside the data folders.
+        {"odd.csb", "thief", "picture", "a file name inside the data"},
+        {"odd.csb", "climber", "picture", "a file name inside the data"},
         {"odd.csb", "nobody", "no node of that name"},
         {"odd.csb", "wobble", "unknown property"},
         {"odd.csb", "zigzag", "unknown ease"},
     };
     for (const auto& needles : expected) EXPECT_EQ(traceLines(needles).size(), 1u) << needles[1];
     EXPECT_EQ(traceLines({"\"missing\"", "nothere.png"}).size(), 1u);
+    EXPECT_TRUE(traceLines({"\"missing\"", "passwd"}).empty());
 
     // The track that could be read still plays.
     Timeline* timeline = SceneFile::createTimeline("odd.csb");

@@ -209,6 +209,9 @@ TEST_F(Particles, UnreadableValuesKeepTheDefaultAndAreNamed) {
         {"<key>startColor</key><string>1 1</string>", "startColor"},
         {"<key>lifespan</key><real>1.5x</real>", "lifespan"},
         {"<key>maxParticles</key>", "maxParticles"},
+        // A picture outside the data folders is not the data's to name.
+        {"<key>texture</key><string>../../settings.json</string>", "texture"},
+        {"<key>texture</key><string>/etc/passwd</string>", "texture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
