@@ -95,9 +95,17 @@ void DesktopJavaHost::savePhoto() {
         std::snprintf(name, sizeof name, "Lagoonette-%04d.png", number);
         fs::path target = pictures / name;
         if (fs::exists(target, failure)) continue;
-        if (fs::copy_file(photo, target, failure)) {
+        // Copied beside its name and renamed: a full disk or a kill never leaves half a
+        // picture under the final name.
+        fs::path part = target;
+        part += ".part";
+        fs::remove(part, failure);
+        if (fs::copy_file(photo, part, failure)) fs::rename(part, target, failure);
+        if (!failure) {
             engine::logLine("desktop java: photo saved as pictures/%s", name);
         } else {
+            std::error_code ignored;
+            fs::remove(part, ignored);
             engine::logLine("desktop java: the photo could not be saved (%s)", failure.message().c_str());
         }
         return;

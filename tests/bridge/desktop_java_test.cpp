@@ -91,3 +91,16 @@ TEST_F(DesktopJava, SavedPhotosGetNamesOfTheirOwn) {
     EXPECT_EQ(dir.read("pictures/Lagoonette-0001.png"), "first");
     EXPECT_EQ(dir.read("pictures/Lagoonette-0002.png"), "second");
 }
+
+// A save that cannot be written (here a folder stands where the copy goes, as a full
+// disk would stop it) leaves nothing under the picture's name, and the next save works.
+TEST_F(DesktopJava, AFailedSaveLeavesNoHalfPictureBehind) {
+    dir.write("GalleryImageName.png", "photo");
+    std::filesystem::create_directories(dir.file("pictures/Lagoonette-0001.png.part/blocked"));
+    NDKHelper::sendMessage("savePhoto");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pictures/Lagoonette-0001.png")));
+    std::filesystem::remove_all(dir.file("pictures/Lagoonette-0001.png.part"));
+    NDKHelper::sendMessage("savePhoto");
+    EXPECT_EQ(dir.read("pictures/Lagoonette-0001.png"), "photo");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("pictures/Lagoonette-0001.png.part")));
+}
