@@ -39,6 +39,7 @@
 #include "engine/store/Settings.h"
 #include "host/DesktopJavaHost.h"
 #include "host/FrameGapLog.h"
+#include "host/HostDriver.h"
 #include "host/ScriptPlayer.h"
 #include "host/StopSignals.h"
 
@@ -303,7 +304,7 @@ std::unique_ptr<ScriptPlayer> loadScript(const Options& options, ScriptHost hook
 // written.
 bool setUpEngine(const Options& options) {
     engine::Trace::setClock([] { return engine::Stage::instance().time(); });
-    if (!options.tracePath.empty() && !engine::Trace::open(options.tracePath)) {
+    if (!options.tracePath.empty() && !engine::Trace::open(options.tracePath, options.appendTrace)) {
         std::fprintf(stderr, "%s: cannot write the trace\n", options.tracePath.c_str());
         return false;
     }
@@ -386,14 +387,16 @@ bool openDisplay(const Options& options, Display& display) {
     return true;
 }
 
-// The game loop, one pass a call: a stop signal, the script's next command, the
-// window's input, one fixed step, the frame drawn. The desktop calls it in a loop; the
-// browser once a display frame, when it then steps only if a step is due.
+// The game loop, one pass a call: a stop signal, the script's (or the driver's) next
+// command, the window's input, one fixed step, the driver's verdict, the frame drawn.
+// The desktop calls it in a loop; the browser once a display frame, when it then steps
+// only if a step is due.
 class GameLoop {
 public:
     GameLoop(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player,
-             const bool& quitRequested)
-        : options_(options), game_(game), display_(display), player_(player), quitRequested_(quitRequested),
+             HostDriver* driver, const bool& quitRequested)
+        : options_(options), game_(game), display_(display), player_(player), driver_(driver),
+          quitRequested_(quitRequested),
           windowed_(!options.headless), clock_(windowed_),
           stepLimit_(options.seconds ? engine::secondsToSteps(*options.seconds) : -1) {}
 
@@ -402,15 +405,16 @@ public:
         auto& stage = engine::Stage::instance();
         if (stage.hasEnded() || quitRequested_ || windowClosed_) return 0;
         if (int signal = stopSignal()) return 128 + signal;
-        if (player_ && stepsBeforeScript_ == 0) {
+        if ((player_ || driver_) && stepsBeforeScript_ == 0) {
             std::string error;
-            int steps = player_->advance(error);
+            int steps = player_ ? player_->advance(error) : driver_->advance(error);
             if (steps < 0) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 2;
             }
             if (quitRequested_) return 0;
-            if (player_->finished() && steps == 0 && !options_.seconds) return 0;
+            if (player_ && player_->finished() && steps == 0 && !options_.seconds) return 0;
+            if (driver_ && steps == 0) return 0;
             stepsBeforeScript_ = steps;
         }
         if (stepLimit_ >= 0 && stage.stepCount() >= stepLimit_) return 0;
@@ -423,6 +427,9 @@ public:
         clock_.waitForStep(stage);
         stage.step();
         if (stepsBeforeScript_ > 0) --stepsBeforeScript_;
+        if (driver_) {
+            if (int verdict = driver_->afterStep()) return verdict;
+        }
 
         if (windowed_) {
             display_.draw();
@@ -459,6 +466,7 @@ private:
     app::AppDelegate& game_;
     Display& display_;
     ScriptPlayer* player_;
+    HostDriver* driver_;  // not owned; the monkey, or nullptr
     const bool& quitRequested_;
     const bool windowed_;
     FrameClock clock_;
@@ -473,7 +481,7 @@ private:
 
 }  // namespace
 
-int runHost(const Options& options) {
+int runHost(const Options& options, HostDriver* driver) {
     catchStopSignals();
     Display display(options);
     app::AppDelegate game;
@@ -490,6 +498,7 @@ int runHost(const Options& options) {
     hooks.background = [&game] { game.applicationDidEnterBackground(); };
     hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
     hooks.quit = [&quitRequested] { quitRequested = true; };
+    if (driver) driver->begin(hooks);
     int status = 0;
     std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
     if (status != 0) return status;
@@ -521,7 +530,7 @@ int runHost(const Options& options) {
         app::AppDelegate& game;
         Display& display;
         GameLoop loop;
-    } run{game, display, GameLoop(options, game, display, player.get(), quitRequested)};
+    } run{game, display, GameLoop(options, game, display, player.get(), driver, quitRequested)};
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto* run = static_cast<Run*>(arg);
@@ -539,7 +548,7 @@ int runHost(const Options& options) {
         &run, 0, true);
     return 0;  // not reached
 #else
-    GameLoop loop(options, game, display, player.get(), quitRequested);
+    GameLoop loop(options, game, display, player.get(), driver, quitRequested);
     std::optional<int> ended;
     while (!(ended = loop.pass())) {
     }

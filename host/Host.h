@@ -10,7 +10,11 @@
 
 namespace host {
 
-// Runs the game to its end; returns the process exit status.
-int runHost(const Options& options);
+class HostDriver;
+
+// Runs the game from launch to its end; returns the process exit status. With a
+// driver (the monkey) the driver plays instead of a script. May be called again in the
+// same process for a fresh launch.
+int runHost(const Options& options, HostDriver* driver = nullptr);
 
 }  // namespace host

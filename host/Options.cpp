@@ -48,8 +48,8 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
-           "[--seed N] [--data-dir DIR] [--data DIR] [--promo-server URL] [--java-host desktop|none] [--open-links] "
-           "[--frame-log FILE] [--help]";
+           "[--seed N] [--data-dir DIR] [--data DIR] [--monkey N [--guided DIR]] [--promo-server URL] "
+           "[--java-host desktop|none] [--open-links] [--frame-log FILE] [--help]";
 }
 
 const char* usageText() {
@@ -62,13 +62,18 @@ const char* usageText() {
            "  --seed N                seed of the random generator\n"
            "  --data-dir DIR          the writable folder (settings, downloads, photos)\n"
            "  --data DIR              the generated game data (default: the build's)\n"
+           "  --monkey N              headless: N random events from launch (seeded by --seed); a crash,\n"
+           "                          a trace line that is not JSON, a missing data file or a soft lock\n"
+           "                          stops the run with status 3 and the seed\n"
+           "  --guided DIR            with --monkey N: each level's walkthrough of DIR, N chaos events\n"
+           "                          between its steps; the level must still finish\n"
            "  --promo-server URL      the promotion server (default: offline)\n"
            "  --java-host desktop|none  the desktop stand-in for the Java side, or nothing\n"
            "  --open-links            hand opened links to the desktop's opener\n"
            "  --frame-log FILE        window: write the gaps between presented frames at the end\n"
            "  --help, -h              this text\n"
            "Exit status: 0 normal end, 1 cannot start (no display, no data), 2 bad command line or script,\n"
-           "128 + N ended by signal N (SIGINT, SIGTERM).\n";
+           "3 the monkey found something, 128 + N ended by signal N (SIGINT, SIGTERM).\n";
 }
 
 std::string defaultDataDir() {
@@ -133,6 +138,21 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.dataDir = text;
+        } else if (flag == "--monkey") {
+            if (!value(text)) return false;
+            if (!parseUnsigned(text, options.monkeyEvents) || options.monkeyEvents == 0 ||
+                options.monkeyEvents > 1000000000) {
+                error = "--monkey wants a number of events (1..1000000000), not '" + std::string(text) + "'";
+                return false;
+            }
+            options.headless = true;
+        } else if (flag == "--guided") {
+            if (!value(text)) return false;
+            if (text.empty()) {
+                error = "--guided wants the folder of the level walkthroughs";
+                return false;
+            }
+            options.guidedFolder = text;
         } else if (flag == "--data") {
             if (!value(text)) return false;
             if (text.empty()) {
@@ -158,6 +178,14 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "unknown option '" + std::string(flag) + "'";
             return false;
         }
+    }
+    if (!options.guidedFolder.empty() && !options.monkeyEvents) {
+        error = "--guided plays walkthroughs with the monkey's chaos: it needs --monkey N";
+        return false;
+    }
+    if (options.monkeyEvents && !options.scriptPath.empty()) {
+        error = "--monkey plays instead of a script: not both";
+        return false;
     }
     if (options.dataDir.empty()) options.dataDir = defaultDataDir();
     return true;

@@ -21,6 +21,9 @@ struct Options {
     bool openLinks = false;
     std::string resourceRoot;       // generated data (--data; default build/data)
     bool help = false;              // --help / -h: print the usage, run nothing
+    uint64_t monkeyEvents = 0;      // --monkey N: random events to play (0 = no monkey)
+    std::string guidedFolder;       // --guided DIR: the level walkthroughs the monkey plays
+    bool appendTrace = false;       // a later launch of one run adds to the trace (the monkey)
 };
 
 // Parses argv; on bad input returns false with `error` saying what was wrong.

@@ -29,6 +29,10 @@ public:
     // -1 with `error` set to "file:line: message".
     int advance(std::string& error);
     bool finished() const { return next_ >= script_.commands.size() && pending_ == Pending::None; }
+    // Adds a command after the last one (the monkey feeds its events this way).
+    void append(ScriptCommand command) { script_.commands.push_back(std::move(command)); }
+    // Which fingers are down now.
+    bool fingerDown(int finger) const { return fingerDown_[size_t(finger)]; }
 
 private:
     enum class Pending { None, TapUp, DragMove, Scrub };

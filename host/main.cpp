@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "host/Host.h"
+#include "host/Monkey.h"
 #include "host/Options.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n%s", host::usageLine(), host::usageText());
         return 0;
     }
+    if (options.monkeyEvents) return host::runMonkey(options);
     return host::runHost(options);
 }

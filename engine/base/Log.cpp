@@ -13,6 +13,7 @@ namespace {
 struct TraceState {
     std::FILE* file = nullptr;
     std::function<double()> clock;
+    std::function<void(const std::string&)> observer;
     bool quiet = false;
 };
 
@@ -163,9 +164,9 @@ TraceEvent& TraceEvent::boolean(std::string_view name, bool value) {
     return *this;
 }
 
-bool Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path, bool append) {
     close();
-    state().file = std::fopen(path.c_str(), "w");
+    state().file = std::fopen(path.c_str(), append ? "a" : "w");
     return state().file != nullptr;
 }
 
@@ -180,8 +181,13 @@ double Trace::now() { return state().clock ? state().clock() : 0.0; }
 void Trace::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Trace::quiet() { return state().quiet; }
 
+void Trace::setLineObserver(std::function<void(const std::string&)> observer) {
+    state().observer = std::move(observer);
+}
+
 void Trace::writeLine(const std::string& line) {
     if (!state().file) return;
+    if (state().observer) state().observer(line);
     std::fputs(line.c_str(), state().file);
     std::fputc('\n', state().file);
     std::fflush(state().file);

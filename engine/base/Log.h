@@ -35,8 +35,9 @@ inline TraceEvent traceEvent(std::string_view kind) { return TraceEvent(kind); }
 
 class Trace {
 public:
-    // Opens the trace file; false when it cannot be written.
-    static bool open(const std::string& path);
+    // Opens the trace file (emptied, or added to with `append`); false when it cannot
+    // be written.
+    static bool open(const std::string& path, bool append = false);
     static void close();
     static bool isOpen();
     // The clock events are stamped with (the stage's simulated seconds).
@@ -46,6 +47,9 @@ public:
     static void setQuiet(bool quiet);
     static bool quiet();
     static void writeLine(const std::string& line);
+    // Called with every line as it is written, before the file gets it (the monkey
+    // checks each one); nullptr for none.
+    static void setLineObserver(std::function<void(const std::string&)> observer);
 };
 
 // JSON string escaping shared by the trace and dumps.

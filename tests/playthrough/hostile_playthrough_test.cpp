@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <thread>
 
 #include "playthrough/Playthrough.h"
 #include "support/ChildProcess.h"
+#include "support/ShadowData.h"
 
 namespace {
 
@@ -27,20 +27,6 @@ size_t logLinesWith(const Playthrough& run, const std::string& words) {
     for (const TraceLine* line : run.all("log"))
         if (line->str("text").find(words) != std::string::npos) ++count;
     return count;
-}
-
-// A data folder like the generated one (links to its files) with some files replaced.
-void shadowData(const TempDir& shadow, const std::map<std::string, std::string>& replaced) {
-    const std::filesystem::path source(LAGOONETTE_TEST_DATA);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-        if (!entry.is_regular_file()) continue;
-        std::string relative = std::filesystem::relative(entry.path(), source).string();
-        if (replaced.count(relative)) continue;
-        std::filesystem::path target = std::filesystem::path(shadow.path()) / relative;
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::create_symlink(entry.path(), target);
-    }
-    for (const auto& [relative, content] : replaced) shadow.write(relative, content);
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The monkey (--monkey N --seed S) as a bug hunter: the same seed plays the same
+// game; a game with no way on, a data file that is gone, a walkthrough that no longer
+// reaches its level's end, each stop the run with status 3 and the seed.
+#include <gtest/gtest.h>
+#include <jansson.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "support/ChildProcess.h"
+#include "support/ShadowData.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct MonkeyRun {
+    int status;
+    std::string output;
+    std::string trace;
+};
+
+MonkeyRun runMonkey(const TempDir& dir, std::vector<std::string> arguments) {
+    std::vector<std::string> command{LAGOONETTE_HOST_BINARY, "--data-dir", dir.file("data"), "--trace",
+                                     dir.file("trace.jsonl")};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess host(command, dir.file("output.txt"));
+    MonkeyRun run{host.waitExitStatus(300), "", ""};
+    run.output = dir.read("output.txt");
+    run.trace = dir.read("trace.jsonl");
+    return run;
+}
+
+// main.csb with its play button hidden and moved off the screen: a title screen
+// without a way on.
+std::string titleWithoutPlay() {
+    json_error_t error;
+    json_t* document = json_load_file((std::string(LAGOONETTE_TEST_DATA) + "/scenes/main.csb").c_str(), 0, &error);
+    std::function<void(json_t*)> hide = [&hide](json_t* node) {
+        const char* name = json_string_value(json_object_get(node, "name"));
+        if (name && std::string(name) == "play") {
+            json_object_set_new(node, "visible", json_false());
+            json_object_set_new(node, "position", json_pack("[ii]", -500, -500));
+        }
+        size_t index;
+        json_t* child;
+        json_array_foreach(json_object_get(node, "children"), index, child) hide(child);
+    };
+    hide(json_object_get(document, "root"));
+    char* text = json_dumps(document, 0);
+    std::string result(text ? text : "");
+    free(text);
+    json_decref(document);
+    return result;
+}
+
+void copyFolder(const std::string& from, const std::string& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(to) / entry.path().filename());
+}
+
+}  // namespace
+
+TEST(Monkey, TheSameSeedPlaysTheSameGame) {
+    TempDir first, second;
+    MonkeyRun a = runMonkey(first, {"--monkey", "300", "--seed", "9"});
+    MonkeyRun b = runMonkey(second, {"--monkey", "300", "--seed", "9"});
+    ASSERT_EQ(a.status, 0) << a.output;
+    ASSERT_EQ(b.status, 0) << b.output;
+    EXPECT_EQ(a.trace, b.trace);
+    EXPECT_NE(a.output.find("monkey: seed 9: 300 events played in 1 launch"), std::string::npos) << a.output;
+    // What it played is written down as a script that plays the same game again.
+    ChildProcess replay({LAGOONETTE_HOST_BINARY, "--headless", "--seed", "9", "--data-dir", first.file("again"),
+                         "--script", first.file("trace.jsonl.script"), "--trace", first.file("replay.jsonl")});
+    ASSERT_EQ(replay.waitExitStatus(120), 0);
+    std::string played = a.trace.substr(0, a.trace.rfind("{\"t\""));  // all but the exit line
+    EXPECT_EQ(first.read("replay.jsonl").substr(0, played.size()), played);
+}
+
+TEST(Monkey, StopsWithTheSeedOnWhatAChildWouldMeet) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> data;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a title screen with no way on", {{"scenes/main.csb", titleWithoutPlay()}},
+         "a soft lock: no way on has been shown for"},
+        {"a picture gone", {{"main/moreFun.png", ""}}, "a data file the game could not find or decode: main/moreFun.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, data;
+        shadowData(data, c.data);
+        MonkeyRun run = runMonkey(dir, {"--monkey", "3000", "--seed", "4", "--data", data.path()});
+        EXPECT_EQ(run.status, 3) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("seed 4)"), std::string::npos) << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.file("trace.jsonl.found.json")));
+    }
+}
+
+TEST(Monkey, GuidedFindsALevelThatNoLongerFinishesOrHasNoWalkthrough) {
+    const std::string walkthroughs = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs";
+    TempDir dir;
+    // Pool repair's walkthrough stopped before its last step: the level cannot end.
+    copyFolder(walkthroughs, dir.file("cut"));
+    std::string script = dir.read("cut/GamePlaySceneRenovation.script");
+    dir.write("cut/GamePlaySceneRenovation.script", script.substr(0, script.find("# 34.8")));
+    MonkeyRun cut = runMonkey(dir, {"--monkey", "5", "--seed", "2", "--guided", dir.file("cut")});
+    EXPECT_EQ(cut.status, 3) << cut.output;
+    EXPECT_NE(cut.output.find("the walkthrough of GamePlaySceneRenovation no longer finishes"), std::string::npos)
+        << cut.output;
+    // A level in the game without its walkthrough is a gap, not a pass.
+    copyFolder(walkthroughs, dir.file("gap"));
+    std::filesystem::remove(dir.file("gap/GamePlaySceneMakeUp.script"));
+    MonkeyRun gap = runMonkey(dir, {"--monkey", "5", "--seed", "2", "--guided", dir.file("gap")});
+    EXPECT_EQ(gap.status, 3) << gap.output;
+    EXPECT_NE(gap.output.find("level 2 is in the game but has no walkthrough"), std::string::npos) << gap.output;
+}
