@@ -251,8 +251,10 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (!isSceneTouchEnable()) return false;
     engine::Vec2 point = layerPoint(touch);
     followWithEyes(point);
-    if (hits(backButton, point)) leaveBack();
-    if (hits(nextButton, point)) leaveNext();
+    // Hidden (the pool camera hides them while it takes the picture), back and next do
+    // not answer: a tap where they were must not leave the level under the camera.
+    if (backButton && backButton->isVisible() && hits(backButton, point)) leaveBack();
+    if (nextButton && nextButton->isVisible() && hits(nextButton, point)) leaveNext();
     camera.touched(point);
     if (!frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "playthrough/Playthrough.h"
@@ -138,4 +139,27 @@ TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
     size_t said = 0;
     for (const TraceLine* line : run.all("log")) said += line->str("text") == "main.csb is broken: a plain play button stands in";
     EXPECT_EQ(said, 1u);
+}
+
+// Found by the guided monkey: while the pool camera took its picture, back and next
+// were hidden but still answered, so a tap where back had been left for dress-up and
+// the photo scene never came.
+TEST(HostileTouches, HiddenBackAndNextDoNotAnswerWhileThePoolCameraTakesItsPicture) {
+    std::ifstream in(std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/GamePlaySceneCleaning.script");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string walkthrough = text.str();
+    const std::string camera = "down @cameraButton\nup @cameraButton\n";
+    const size_t at = walkthrough.find(camera);
+    ASSERT_NE(at, std::string::npos);
+    for (const char* where : {"60 580", "900 580"}) {
+        SCOPED_TRACE(where);
+        // One step after the camera: the picture is taken, the photo scene not yet called.
+        Playthrough run = Playthrough::play(walkthrough.substr(0, at) + camera + "wait 0.034\ntap " + where +
+                                            "\nwait 2\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_GT(run.timeOf("replace", "scene", "GamePlaySceneSnapShot"), 0) << run.traceText;
+        EXPECT_EQ(run.all("replace", "scene", "GamePlaySceneDressUp").size(), 0u);
+        EXPECT_EQ(run.all("replace", "scene", "GamePlaySceneCleaning").size(), 1u);
+    }
 }
