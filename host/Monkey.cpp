@@ -152,7 +152,9 @@ Monkey::~Monkey() {
 void Monkey::begin(ScriptHost hooks) {
     // Shots and dumps of a walkthrough are not the monkey's business.
     hooks.shot = [](const std::string&) { return true; };
-    player_ = std::make_unique<ScriptPlayer>(Script{"monkey", {}}, std::move(hooks));
+    // Errors name the walkthrough's file and line, or the monkey's events.
+    const std::string name = walkthrough_ < walkthroughs_.size() ? walkthroughs_[walkthrough_].script.fileName : "monkey";
+    player_ = std::make_unique<ScriptPlayer>(Script{name, {}}, std::move(hooks));
     ++launches_;
     secondsBefore_ += double(stepsThisLaunch_) * kStepSeconds;
     if (playedScript_) *playedScript_ << "# launch " << launches_ << "\n";
@@ -168,6 +170,7 @@ void Monkey::begin(ScriptHost hooks) {
     milestonesSeen_.clear();
     milestonesChecked_ = false;
     nextCommand_ = 0;
+    settled_ = false;
     chaosBefore_.clear();
     if (walkthrough_ < walkthroughs_.size()) {
         // The chaos goes before the script's waits: between its gestures, never inside one.
@@ -273,10 +276,14 @@ int Monkey::afterStep() {
     return 0;
 }
 
-bool Monkey::wantsAnotherLaunch() const {
+bool Monkey::wantsAnotherLaunch() {
     if (!finding_.empty()) return false;
-    if (!walkthroughs_.empty()) return walkthrough_ < walkthroughs_.size();
-    return played_ < events_;
+    if (walkthroughs_.empty()) return played_ < events_;
+    if (!launchDone_ && walkthrough_ < walkthroughs_.size()) {
+        found("the game ended in the middle of the walkthrough of " + walkthroughs_[walkthrough_].sceneClass);
+        return false;
+    }
+    return walkthrough_ < walkthroughs_.size();
 }
 
 // --- making events ----------------------------------------------------------------------------
@@ -319,6 +326,14 @@ bool Monkey::queueNext() {
                 std::exchange(chaosBefore_[nextCommand_], 0);
         }
         if (nextCommand_ < chaosBefore_.size() && chaosBefore_[nextCommand_] > 0) {
+            // The chaos looks at the scene a step after the walkthrough's last touch, once
+            // what that touch showed or hid is there.
+            if (!settled_) {
+                settled_ = true;
+                queueWait(kStepSeconds);
+                return true;
+            }
+            settled_ = false;
             --chaosBefore_[nextCommand_];
             ++played_;
             queueRandomEvent(true);
@@ -326,7 +341,9 @@ bool Monkey::queueNext() {
         }
         if (nextCommand_ < script.commands.size()) {
             const ScriptCommand& command = script.commands[nextCommand_++];
-            if (command.kind != ScriptCommand::Kind::Shot && command.kind != ScriptCommand::Kind::Dump) queue(command);
+            // Shots and dumps are not the monkey's business; a quit is the walkthrough's end.
+            if (command.kind == ScriptCommand::Kind::Quit) nextCommand_ = script.commands.size();
+            else if (command.kind != ScriptCommand::Kind::Shot && command.kind != ScriptCommand::Kind::Dump) queue(command);
             return true;
         }
         if (!milestonesChecked_) {
@@ -401,16 +418,20 @@ Monkey::Kind Monkey::pickKind(bool chaos) {
     return Kind::Wait;
 }
 
-bool Monkey::insideArmed(engine::Vec2 point) const {
-    for (const std::string& name : armed_) {
-        engine::Node* node = resolveTarget(engine::Stage::instance().runningScene(), name);
-        if (node && node->worldBoundingBox().containsPoint(point)) return true;
-    }
-    return false;
+std::vector<engine::Node*> Monkey::armedNodes() const {
+    std::vector<engine::Node*> nodes;
+    for (const std::string& name : armed_)
+        if (engine::Node* node = resolveTarget(engine::Stage::instance().runningScene(), name)) nodes.push_back(node);
+    return nodes;
 }
 
-bool Monkey::insideWayOn(engine::Vec2 point) const {
+// What a walkthrough's chaos never touches: a way on (it would leave the level) and an
+// armed tool (the walkthrough's own business: a tool taken or a choice made under its
+// feet would leave it playing another game).
+bool Monkey::offLimits(engine::Vec2 point) const {
     for (engine::Node* node : SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene()))
+        if (node->worldBoundingBox().containsPoint(point)) return true;
+    for (engine::Node* node : armedNodes())
         if (node->worldBoundingBox().containsPoint(point)) return true;
     return false;
 }
@@ -419,7 +440,7 @@ engine::Vec2 Monkey::anywhere(bool chaos) {
     engine::Vec2 point;
     for (int attempt = 0; attempt < 20; ++attempt) {
         point = engine::Vec2(float(between(0, 960)), float(between(0, 640)));
-        if (!chaos || !insideWayOn(point)) break;
+        if (!chaos || !offLimits(point)) break;
     }
     return point;
 }
@@ -427,11 +448,14 @@ engine::Vec2 Monkey::anywhere(bool chaos) {
 engine::Vec2 Monkey::touchPoint(bool chaos) {
     std::vector<engine::Node*> nodes;
     if (engine::Node* scene = engine::Stage::instance().runningScene()) collectTouchable(scene, nodes);
-    // Weighted: the armed tool counts eight, the rest one (a way on none in chaos).
+    // Weighted: an armed tool counts eight, the rest one; in chaos neither an armed tool
+    // nor a way on counts.
+    const std::vector<engine::Node*> armed = armedNodes();
     std::vector<int> weights;
     int total = 0;
     for (engine::Node* node : nodes) {
-        int weight = armed_.count(node->name()) ? 8 : SoftLockWatch::leadsOn(node->name()) ? (chaos ? 0 : 1) : 1;
+        const bool isArmed = std::find(armed.begin(), armed.end(), node) != armed.end();
+        int weight = isArmed ? (chaos ? 0 : 8) : SoftLockWatch::leadsOn(node->name()) ? (chaos ? 0 : 1) : 1;
         weights.push_back(weight);
         total += weight;
     }
@@ -443,8 +467,8 @@ engine::Vec2 Monkey::touchPoint(bool chaos) {
         engine::Rect box = nodes[i]->worldBoundingBox();
         engine::Vec2 point(box.origin.x + float(unit()) * box.size.width, box.origin.y + float(unit()) * box.size.height);
         point = onScreen(point);
-        // A way on may sit over the picked node: chaos never touches one.
-        return chaos && insideWayOn(point) ? anywhere(true) : point;
+        // A way on or a tool may sit over the picked node: chaos never touches one.
+        return chaos && offLimits(point) ? anywhere(true) : point;
     }
     return anywhere(chaos);
 }
@@ -500,10 +524,10 @@ void Monkey::queueRandomEvent(bool chaos) {
         case Kind::Scrub: {
             engine::Vec2 at = touchPoint(chaos);
             double radius = between(2, 40);
-            // In chaos the whole circle keeps off the ways on (the finger goes down on its rim).
+            // In chaos the whole circle keeps off limits (the finger goes down on its rim).
             while (chaos && radius > 1 &&
-                   (insideWayOn(at + engine::Vec2(float(radius), 0)) || insideWayOn(at + engine::Vec2(-float(radius), 0)) ||
-                    insideWayOn(at + engine::Vec2(0, float(radius))) || insideWayOn(at + engine::Vec2(0, -float(radius)))))
+                   (offLimits(at + engine::Vec2(float(radius), 0)) || offLimits(at + engine::Vec2(-float(radius), 0)) ||
+                    offLimits(at + engine::Vec2(0, float(radius))) || offLimits(at + engine::Vec2(0, -float(radius)))))
                 radius /= 2;
             ScriptCommand command;
             command.kind = K::Scrub;
@@ -519,11 +543,9 @@ void Monkey::queueRandomEvent(bool chaos) {
             if (resting_) {
                 queueTouch(K::Up, restingAt_, restingFinger);
             } else {
-                // A palm on the glass; in chaos not on a way on, nor on an armed tool
-                // (it would carry it off under the walkthrough's finger).
+                // A palm on the glass (in chaos off limits, or it would carry a tool off
+                // under the walkthrough's finger).
                 restingAt_ = anywhere(chaos);
-                for (int attempt = 0; chaos && insideArmed(restingAt_) && attempt < 20; ++attempt)
-                    restingAt_ = anywhere(chaos);
                 queueTouch(K::Down, restingAt_, restingFinger);
             }
             resting_ = !resting_;
@@ -578,9 +600,8 @@ void Monkey::queueRandomEvent(bool chaos) {
 // --- guided mode ----------------------------------------------------------------------------
 
 void Monkey::loadWalkthroughs(const std::string& folder) {
-    // In level order, the levels that are in the game and have a walkthrough.
+    // Every level, in order: each must have its walkthrough.
     for (const app::LevelInfo& level : app::levelTable) {
-        if (!app::levelHasScene(level.level)) continue;
         const std::string base = folder + "/" + std::string(level.sceneClass);
         std::ifstream scriptFile(base + ".script", std::ios::binary), expectFile(base + ".expect");
         if (!scriptFile || !expectFile) {

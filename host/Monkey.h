@@ -15,8 +15,8 @@
 // events, launches, scenes visited, levels finished, simulated seconds.
 //
 // Guided (`--guided DIR`): plays each level's walkthrough (DIR/<SceneClass>.script,
-// one launch each) with N chaos events between its steps (never back, next, home or
-// any other way on) and checks that the level still finishes: every scene change,
+// one launch each) with N chaos events between its steps (never on back, next, home or
+// any other way on, nor on an armed tool) and checks that the level still finishes: every scene change,
 // capture and congratulation of DIR/<SceneClass>.expect happens, in order.
 #pragma once
 
@@ -56,7 +56,7 @@ public:
     // Every trace line, as it is written.
     void observe(const std::string& line);
     // After a launch ended: whether the monkey wants the game launched again.
-    bool wantsAnotherLaunch() const;
+    bool wantsAnotherLaunch();
     // The last lines a run prints (to stdout).
     std::string summary() const;
     const std::string& finding() const { return finding_; }
@@ -79,8 +79,8 @@ private:
     // A point a child would touch: mostly inside a shown node (the armed tool most of all).
     engine::Vec2 touchPoint(bool chaos);
     engine::Vec2 anywhere(bool chaos);
-    bool insideWayOn(engine::Vec2 point) const;
-    bool insideArmed(engine::Vec2 point) const;
+    std::vector<engine::Node*> armedNodes() const;
+    bool offLimits(engine::Vec2 point) const;
     std::string javaMessage(bool broken, bool chaos);
     void found(const std::string& what);
     void loadWalkthroughs(const std::string& folder);
@@ -131,6 +131,7 @@ private:
     size_t walkthrough_ = 0;    // the one this launch plays
     size_t nextCommand_ = 0;
     std::vector<int> chaosBefore_;  // chaos events to play before each command
+    bool settled_ = false;          // a step has passed since the walkthrough's last command
     bool milestonesChecked_ = false;
 };
 
