@@ -93,6 +93,17 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             out = argv[++i];
             return true;
         };
+        // A flag whose value names a folder: anything but empty.
+        auto folder = [&](std::string& out, const char* what) {
+            std::string_view named;
+            if (!value(named)) return false;
+            if (named.empty()) {
+                error = std::string(flag) + " wants " + what;
+                return false;
+            }
+            out = named;
+            return true;
+        };
         std::string_view text;
         if (flag == "--help" || flag == "-h") {
             options.help = true;
@@ -132,12 +143,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
         } else if (flag == "--data-dir") {
-            if (!value(text)) return false;
-            if (text.empty()) {
-                error = "--data-dir wants a folder";
-                return false;
-            }
-            options.dataDir = text;
+            if (!folder(options.dataDir, "a folder")) return false;
         } else if (flag == "--monkey") {
             if (!value(text)) return false;
             if (!parseUnsigned(text, options.monkeyEvents) || options.monkeyEvents == 0 ||
@@ -147,19 +153,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             }
             options.headless = true;
         } else if (flag == "--guided") {
-            if (!value(text)) return false;
-            if (text.empty()) {
-                error = "--guided wants the folder of the level walkthroughs";
-                return false;
-            }
-            options.guidedFolder = text;
+            if (!folder(options.guidedFolder, "the folder of the level walkthroughs")) return false;
         } else if (flag == "--data") {
-            if (!value(text)) return false;
-            if (text.empty()) {
-                error = "--data wants a folder";
-                return false;
-            }
-            options.resourceRoot = text;
+            if (!folder(options.resourceRoot, "a folder")) return false;
         } else if (flag == "--promo-server") {
             if (!value(text)) return false;
             if (!(text.starts_with("http://") || text.starts_with("https://"))) {
