@@ -18,7 +18,7 @@ void collectWaysOn(engine::Node* node, std::vector<engine::Node*>& out) {
 
 bool SoftLockWatch::leadsOn(const std::string& name) {
     if (name == "play" || name == "home" || name == "next" || name == "refresh" || name == "back_btn" ||
-        name == "next_btn")
+        name == "next_btn" || name == "yes" || name == "no")
         return true;
     if (name.rfind("Button_", 0) == 0) return true;
     const std::string suffix = "Button";

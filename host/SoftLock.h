@@ -26,8 +26,9 @@ public:
     // out, not shrunk to nothing, their centre on the screen.
     static std::vector<engine::Node*> shownWaysOn(engine::Node* scene);
     // The names of the nodes that lead on: "play", "home", "next", "refresh", an
-    // activity's back and next ("backButton", or "back_btn" from its scene file), hub
-    // buttons ("Button_3"), and every other "...Button" but the sound button.
+    // activity's back and next ("backButton", or "back_btn" from its scene file), the
+    // exit popup's "yes" and "no", hub buttons ("Button_3"), and every other "...Button"
+    // but the sound button.
     static bool leadsOn(const std::string& name);
     // A node a child can see: it and all its ancestors visible, some opacity, some
     // size, its centre inside the 960 x 640 design area.

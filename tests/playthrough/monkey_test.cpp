@@ -71,12 +71,13 @@ TEST(Monkey, TheSameSeedPlaysTheSameGame) {
     ASSERT_EQ(a.status, 0) << a.output;
     ASSERT_EQ(b.status, 0) << b.output;
     EXPECT_EQ(a.trace, b.trace);
-    EXPECT_NE(a.output.find("monkey: seed 9: 300 events played in 1 launch"), std::string::npos) << a.output;
-    // What it played is written down as a script that plays the same game again.
+    EXPECT_NE(a.output.find("monkey: seed 9: 300 events played in "), std::string::npos) << a.output;
+    // What it played is written down as a script that plays the same first launch again.
     ChildProcess replay({LAGOONETTE_HOST_BINARY, "--headless", "--seed", "9", "--data-dir", first.file("again"),
                          "--script", first.file("trace.jsonl.script"), "--trace", first.file("replay.jsonl")});
     ASSERT_EQ(replay.waitExitStatus(120), 0);
-    std::string played = a.trace.substr(0, a.trace.rfind("{\"t\""));  // all but the exit line
+    std::string played = a.trace.substr(0, a.trace.find("\"ev\": \"exit\""));
+    played = played.substr(0, played.rfind('\n') + 1);  // up to the first launch's exit line
     EXPECT_EQ(first.read("replay.jsonl").substr(0, played.size()), played);
 }
 
