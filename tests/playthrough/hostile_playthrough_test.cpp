@@ -133,7 +133,7 @@ TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
     shadowData(data, {{"scenes/main.csb", "{\"format\": \"lagoonette-scene\", \"root\": {\"kind\": "}});
     Playthrough::Options options;
     options.extraArguments = "--data " + data.path();
-    Playthrough run = Playthrough::play("wait 7.5\nshot broken-main-menu.png\ntap @play\nwait 4\n", options);
+    Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GE(run.timeOf("enter", "scene", "GamePlaySceneSelection"), 0) << run.traceText;
     size_t said = 0;
