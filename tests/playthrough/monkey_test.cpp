@@ -110,7 +110,8 @@ TEST(Monkey, GuidedFindsALevelThatNoLongerFinishesOrHasNoWalkthrough) {
     // Pool repair's walkthrough stopped before its last step: the level cannot end.
     copyFolder(walkthroughs, dir.file("cut"));
     std::string script = dir.read("cut/GamePlaySceneRenovation.script");
-    dir.write("cut/GamePlaySceneRenovation.script", script.substr(0, script.find("# 34.8")));
+    ASSERT_NE(script.find("# +34.8: the wiper"), std::string::npos) << "the walkthrough's wiper step moved";
+    dir.write("cut/GamePlaySceneRenovation.script", script.substr(0, script.find("# +34.8: the wiper")));
     MonkeyRun cut = runMonkey(dir, {"--monkey", "5", "--seed", "2", "--guided", dir.file("cut")});
     EXPECT_EQ(cut.status, 3) << cut.output;
     EXPECT_NE(cut.output.find("the walkthrough of GamePlaySceneRenovation no longer finishes"), std::string::npos)
