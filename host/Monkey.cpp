@@ -38,10 +38,13 @@ constexpr int kProbesBeforeLock = 3;
 constexpr float kLargestTouchable = 0.8f * 960 * 640;
 
 // What the Java side really sends, and what a broken Java side might.
-// The first is the one a walkthrough's chaos sends: a banner squeezes the scene, and a
-// walkthrough's fixed points would no longer be where its level put things.
+// The first two are the ones a walkthrough's chaos sends: a banner squeezes the scene,
+// and a walkthrough's fixed points would no longer be where its level put things.
 const char* const kJavaMessages[] = {
     R"({"calling_method_name":"onCloseReturn"})",
+    R"({"calling_method_name":"returnFromAD"})",
+    R"({"calling_method_name":"onCloseReturn","calling_method_params":{}})",
+    R"({"calling_method_name":"returnFromAD","calling_method_params":{"shown":true}})",
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"50"}})",
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":"32"}})",
     R"({"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":90}})",
@@ -235,9 +238,6 @@ void Monkey::observe(const std::string& line) {
             ++levelsFinished_;
             sceneFinished_ = true;
         }
-    } else if (kind == "setting" && textOf(event, "key") == "isOnLoading") {
-        lockWatch_.loadingScreen(json_is_true(json_object_get(event, "value")),
-                                 json_number_value(json_object_get(event, "t")));
     } else if (kind == "missing") {
         found("a data file the game could not find or decode: " + textOf(event, "path"));
     }
@@ -269,7 +269,7 @@ int Monkey::afterStep() {
     if (stepsThisLaunch_ % 30 != 0) return 0;
     auto& stage = engine::Stage::instance();
     std::string what;
-    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), now(), what)) {
+    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), stage.isPaused(), now(), what)) {
         found("a soft lock: " + what);
         return kMonkeyFoundSomething;
     }
@@ -474,7 +474,7 @@ engine::Vec2 Monkey::touchPoint(bool chaos) {
 }
 
 std::string Monkey::javaMessage(bool broken, bool chaos) {
-    if (!broken) return kJavaMessages[chaos ? 0 : below(std::size(kJavaMessages))];
+    if (!broken) return kJavaMessages[below(chaos ? 2 : std::size(kJavaMessages))];
     if (unit() < 0.2) {
         // Random bytes, or a message far past what the bridge takes.
         std::string text;

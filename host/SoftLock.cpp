@@ -1,6 +1,7 @@
 #include "host/SoftLock.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/scene/Node.h"
 
@@ -42,17 +43,28 @@ std::vector<engine::Node*> SoftLockWatch::shownWaysOn(engine::Node* scene) {
     return found;
 }
 
-void SoftLockWatch::sceneReplaced(double now) { wayOnLastSeen_ = now; }
-
-void SoftLockWatch::loadingScreen(bool up, double now) {
-    if (up && !loading_) loadingSince_ = now;
-    loading_ = up;
+engine::Node* SoftLockWatch::loadingScreen(engine::Node* scene) {
+    engine::Node* screen = scene ? scene->findDescendant("loadingScreen") : nullptr;
+    for (engine::Node* up = screen; up; up = up->parent())
+        if (!up->isVisible()) return nullptr;
+    return screen;
 }
 
-bool SoftLockWatch::stuck(engine::Node* scene, bool inTransition, double now, std::string& what) {
+void SoftLockWatch::sceneReplaced(double now) { wayOnLastSeen_ = now; }
+
+bool SoftLockWatch::stuck(engine::Node* scene, bool inTransition, bool inBackground, double now, std::string& what) {
     char text[160];
-    if (loading_ && now - loadingSince_ > kLongestStuckSeconds) {
-        std::snprintf(text, sizeof text, "a loading screen has been up for %.0f s", now - loadingSince_);
+    const double since = std::exchange(lastAsked_, now);
+    if (!loadingScreen(scene)) {
+        loading_ = false;
+    } else if (!loading_) {
+        loading_ = true;
+        loadingFor_ = 0;
+    } else if (!inBackground) {
+        loadingFor_ += now - since;
+    }
+    if (loading_ && loadingFor_ > kLongestStuckSeconds) {
+        std::snprintf(text, sizeof text, "a loading screen has been up for %.0f s of play", loadingFor_);
         what = text;
         return true;
     }

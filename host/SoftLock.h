@@ -1,8 +1,10 @@
 // The monkey's soft-lock watch: a game is stuck when, for 30 s of simulated time, no
 // way on is shown (neither back or next, nor a shown popup's buttons, nor the camera,
 // nor an exit menu's buttons, nor the title screen's play or the hub's buttons), or a
-// loading screen stays up for more than 30 s. Fed with what the trace says (scene
-// changes, the loading-screen flag) and asked once a second with the running scene.
+// loading screen stays up for more than 30 s of play (the time in the background,
+// when the game's clocks stand still, does not count; an activity's own screen goes
+// after "load" + 1.2 s, 6.2 s as the game launches). Told of scene changes from the
+// trace and asked once a second with the running scene, whose tree it reads.
 //
 // A way on that is shown but leads nowhere when touched is the monkey's probe to find
 // (Monkey.cpp); this watch only reads the scene tree. It owns nothing.
@@ -34,15 +36,20 @@ public:
     // size, its centre inside the 960 x 640 design area.
     static bool shown(engine::Node* node);
 
+    // The loading screen over the running scene, if one is up ("loadingScreen" in its
+    // tree, shown with its ancestors).
+    static engine::Node* loadingScreen(engine::Node* scene);
+
     void sceneReplaced(double now);
-    void loadingScreen(bool up, double now);
-    // Once a second: true (with `what` said) when the game is stuck.
-    bool stuck(engine::Node* scene, bool inTransition, double now, std::string& what);
+    // Once a second: true (with `what` said) when the game is stuck. `inBackground`:
+    // the game is away, its clocks stopped.
+    bool stuck(engine::Node* scene, bool inTransition, bool inBackground, double now, std::string& what);
 
 private:
     double wayOnLastSeen_ = 0;
+    double lastAsked_ = 0;
     bool loading_ = false;
-    double loadingSince_ = 0;
+    double loadingFor_ = 0;  // seconds of play the current loading screen has been up
 };
 
 }  // namespace host
