@@ -13,6 +13,7 @@
 #include "engine/content/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
+#include "services/Animations.h"
 
 namespace {
 
@@ -47,7 +48,17 @@ void ExitPopup::listenToTheBackKey(std::function<void()> backPressed) {
     engine::EventDispatcher::instance().addEventListenerWithFixedPriority(backKey_.get(), backKeyPriority);
 }
 
+ExitPopup::~ExitPopup() { letGo(true); }
+
+void ExitPopup::letGo(bool grantAsked) {
+    if (!open_) return;
+    open_ = false;
+    --openPopups_;
+    Animations::releaseSceneTouch(grantAsked);
+}
+
 void ExitPopup::forget() {
+    letGo(true);
     forgotten_ = true;
     engine::EventDispatcher::instance().removeEventListener(backKey_.get());
     backKey_ = nullptr;
@@ -105,12 +116,14 @@ void ExitPopup::open() {
     if (!root_ || open_) return;
     if (promotional_) showRow(engine::Random::between(0, 1));
     open_ = true;
+    ++openPopups_;
+    Animations::holdSceneTouch();
     timeline_->play("exitIn", false);
 }
 
 void ExitPopup::close() {
     if (!root_ || !open_) return;
-    open_ = false;
+    letGo(false);
     timeline_->play("exitOut", false);
 }
 

@@ -11,7 +11,9 @@
 //
 // The popup's nodes are children of the layer it is built into, and its timeline runs
 // on their root; the members only point at them (not owned) and live as long as that
-// layer. The buttons answer only while the popup is open.
+// layer. The buttons answer only while the popup is open, and while it is open it
+// holds the scene's touch gate shut (Animations::holdSceneTouch): nothing built or
+// answered beneath it meanwhile opens the gate under it.
 #pragma once
 
 #include <array>
@@ -32,6 +34,11 @@ class ExitPopup {
 public:
     enum class Button { None, No, RateUs, LeftApp, RightApp, Yes };
 
+    ExitPopup() = default;
+    ExitPopup(const ExitPopup&) = delete;
+    ExitPopup& operator=(const ExitPopup&) = delete;
+    ~ExitPopup();
+
     // Builds the popup into `layer` the way both menus do: without the exit picture
     // ("downloadExitImageComplete" false) the plain one at once, else the one with the
     // apps once the server has answered again (the plain one when it does not). From
@@ -39,8 +46,11 @@ public:
     // `backPressed`; `built` runs once the popup is there. Both run only while `layer`
     // lives and until `forget`.
     void buildFor(engine::Node* layer, std::function<void()> backPressed, std::function<void()> built = {});
-    // The layer is going: nothing more is built and the back key is no longer heard.
+    // The layer is going: nothing more is built, the back key is no longer heard and an
+    // open popup lets go of the gate (opening it if the next scene asked meanwhile).
     void forget();
+    // True while some exit popup is open (the banner stays away until it closes).
+    static bool anyOpen() { return openPopups_ > 0; }
 
     bool isBuilt() const { return root_ != nullptr; }
     bool isPromotional() const { return promotional_; }
@@ -71,6 +81,7 @@ private:
     void build(engine::Node* layer, bool promotional);
     void showRow(int row);
     void listenToTheBackKey(std::function<void()> backPressed);
+    void letGo(bool grantAsked);
 
     // Not owned: nodes of the layer's scene graph, the timeline of its root's actions.
     engine::Node* root_ = nullptr;
@@ -88,4 +99,5 @@ private:
     bool open_ = false;
     bool forgotten_ = false;
     int row_ = 0;
+    static inline int openPopups_ = 0;
 };

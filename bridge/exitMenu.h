@@ -8,7 +8,13 @@
 //
 // While the popup is open the scene's touch gate is closed and the scene's menu (if
 // any) is off, so nothing of the scene answers a finger; both come back 0.5 s after
-// the popup closes, unless it has opened again by then.
+// the popup closes, unless it has opened again by then; nothing built beneath it
+// meanwhile (the level-complete popup) opens the gate under it.
+//
+// Over an activity's loading screen the popup opens in front of the cover, whose
+// touches stay the cover's except for the popup's buttons. The banner stays away while
+// the popup is open, also when the screen goes meanwhile; the popup's close brings it
+// back and squeezes the layer below it (or keeps it away while the screen is still up).
 //
 // The layer and the menu it serves are the caller's (held weakly, not owned); the
 // popup's nodes are this layer's children. The dispatcher owns the listeners; the

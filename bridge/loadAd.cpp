@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/SettingsKeys.h"
+#include "bridge/ExitPopup.h"
 #include "bridge/NDKHelper.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -195,9 +196,16 @@ bool loadAd::isLoadingScreenUp() const {
 void loadAd::beginEnding(const char* logText) {
     if (!isLoadingScreenUp() || leaving_) return;
     engine::Settings::instance().setBool(app::keys::isOnLoading, false);
-    bridge::NDKHelper::sendMessage("showAd");
-    setSceneScale(adLayer.get());
+    bannerBack(true);
     engine::logLine("%s", logText);
+}
+
+void loadAd::bannerBack(bool showFirst) {
+    // An exit popup opened over the screen keeps the banner away and the layer whole;
+    // closing it brings the banner back and squeezes the layer.
+    if (ExitPopup::anyOpen()) return;
+    if (showFirst) bridge::NDKHelper::sendMessage("showAd");
+    setSceneScale(adLayer.get());
 }
 
 void loadAd::removeScreen() {
@@ -219,7 +227,7 @@ void loadAd::onCloseReturn(engine::Node*, const bridge::Value&) {
     if (isLoadingScreenUp()) {
         if (engine::Node* layer = adLayer.get()) layer->stopActionByTag(screenTimerTag);
     }
-    setSceneScale(adLayer.get());
+    bannerBack(false);
     engine::Settings::instance().setBool(app::keys::isOnLoading, false);
     removeScreen();
 }

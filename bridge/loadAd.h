@@ -86,6 +86,9 @@ private:
     void listenInAdGroup(const char* name, void (loadAd::*callback)(engine::Node*, const bridge::Value&));
     // The first half of the ending: "isOnLoading" false, the banner back, the squeeze.
     void beginEnding(const char* logText);
+    // The banner after the screen ("showAd" first when `showFirst`) and the squeeze,
+    // unless an exit popup is open: its close does both.
+    void bannerBack(bool showFirst);
     // The second half: the screen goes, the menu works again.
     void removeScreen();
     void cancelPendingWork();

@@ -235,6 +235,13 @@ void mainAd::playComingIn(const char* animation) {
             bool isNotice = animation == noticeIn;
             // A notice closed before it came in stays out.
             if (isNotice && !layer->noticeUp) return;
+            // So does what the server's answer brings while the exit popup is open: it
+            // would come in under the popup, in the way of its buttons.
+            if (layer->exitPopup.isOpen()) {
+                layer->noticeUp = false;
+                settings().setBool(keys::isAdShowing, false);
+                return;
+            }
             if (isNotice) layer->noticeInView = true;
             layer->adTimeline->play(animation, false);
         },
@@ -330,17 +337,18 @@ void mainAd::hideBannerOverMenu() {
 
 void mainAd::touchBegan(engine::Touch* touch) {
     const engine::Vec2 world = touch->location;
+    if (exitPopup.isOpen()) {
+        // Nothing under the popup answers while it is open, the panel included (it
+        // would take the popup's "no", which lies within its box).
+        exitPopupTapped(world);
+        return;
+    }
     if (isPanelUp() && bridge::touches(panelCross, world)) {
         closePanel(false);
         return;
     }
     if (isPanelUp() && bridge::touches(panel, world)) {
         closePanel(true);
-        return;
-    }
-    if (exitPopup.isOpen()) {
-        // Nothing under the popup answers while it is open.
-        exitPopupTapped(world);
         return;
     }
     if (shown(newApps) && !noticeUp && bridge::touches(newApps, world)) {

@@ -16,14 +16,40 @@
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
 
+namespace {
+
+int gateHolds = 0;
+bool gateAsked = false;  // opening was asked for while held
+
+}  // namespace
+
 Animations::Animations() {
     enableSceneTouch();
+    enableSceneTouch();
+}
+
+void Animations::enableSceneTouch() {
+    if (gateHolds > 0) {
+        gateAsked = true;
+        return;
+    }
     engine::Settings::instance().setBool(app::keys::touchState, true);
 }
 
-void Animations::enableSceneTouch() { engine::Settings::instance().setBool(app::keys::touchState, true); }
+void Animations::disableSceneTouch() {
+    gateAsked = false;
+    engine::Settings::instance().setBool(app::keys::touchState, false);
+}
 
-void Animations::disableSceneTouch() { engine::Settings::instance().setBool(app::keys::touchState, false); }
+void Animations::holdSceneTouch() { ++gateHolds; }
+
+void Animations::releaseSceneTouch(bool grantAsked) {
+    if (gateHolds == 0) return;
+    if (--gateHolds > 0) return;
+    bool open = grantAsked && gateAsked;
+    gateAsked = false;
+    if (open) enableSceneTouch();
+}
 
 bool Animations::isSceneTouchEnable() { return engine::Settings::instance().getBool(app::keys::touchState, true); }
 

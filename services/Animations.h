@@ -28,6 +28,13 @@ public:
     static void disableSceneTouch();
     // True while touches may act ("touchState", absent = true).
     static bool isSceneTouchEnable();
+    // An open exit popup holds the gate shut: while held, opening it (a popup built
+    // in the scene beneath, a late answer from the server) only asks for it. The last
+    // release opens it when it was asked for since and `grantAsked` is set (the popup
+    // went with its scene: the next scene, built meanwhile, asked for it); a popup
+    // that closes releases without, and reopens the gate itself.
+    static void holdSceneTouch();
+    static void releaseSceneTouch(bool grantAsked);
 
     // --- scene replacement --------------------------------------------------------
     // Both replace the running scene by `scene` with a 0.4 s fade through black.

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/LevelTable.h"
+#include "bridge/NDKHelper.h"
 #include "bridge/PromotedApps.h"
 #include "bridge/exitMenu.h"
 #include "bridge/PromotionMenuTest.h"
@@ -298,32 +299,97 @@ TEST_F(ExitMenuInTheGame, EveryActivityOpensAndClosesIt) {
 }
 
 TEST_F(ExitMenuInTheGame, NoOverTheLevelCompletePopupStartsNothingBeneathIt) {
-    engine::Scene* scene = start(app::createLevelScene(1));
-    ActivityScene* level = nullptr;
-    for (engine::Node* child : scene->children()) {
-        if (!level) level = dynamic_cast<ActivityScene*>(child);
+    // The popup comes while the exit popup is open, or was there before back.
+    for (bool backFirst : {false, true}) {
+        SCOPED_TRACE(backFirst ? "back, then the level ends" : "the level ends, then back");
+        freshLaunch();
+        engine::Scene* scene = start(app::createLevelScene(1));
+        ActivityScene* level = nullptr;
+        for (engine::Node* child : scene->children()) {
+            if (!level) level = dynamic_cast<ActivityScene*>(child);
+        }
+        ASSERT_TRUE(level);
+        const size_t nextLevels = count("replace", "scene", "GamePlaySceneMakeUp");
+        seconds(1);
+        if (backFirst) play("key back\n");
+        LevelUp* popup = level->finishActivity();
+        ASSERT_TRUE(popup);
+        seconds(level->frame().popup.delay + 2);
+        ASSERT_TRUE(popup->isArmed());
+        if (!backFirst) play("key back\n");
+        seconds(1);
+        ASSERT_TRUE(exitLayer()->isOpen());
+        // Building the popup under the open exit popup left the gate as the exit popup has it.
+        EXPECT_FALSE(gateOpen());
+        // "no" lies over the popup's next: the tap goes where both are.
+        engine::Rect no = node("no")->worldBoundingBox(), next = popup->findDescendant("next")->worldBoundingBox();
+        ASSERT_TRUE(no.intersectsRect(next));
+        engine::Vec2 both((std::max(no.minX(), next.minX()) + std::min(no.maxX(), next.maxX())) / 2,
+                          (std::max(no.minY(), next.minY()) + std::min(no.maxY(), next.maxY())) / 2);
+        play("tap " + at(both) + "\n");
+        EXPECT_FALSE(exitLayer()->isOpen());
+        seconds(1.5);
+        EXPECT_EQ(runningClass(), "GamePlaySceneRenovation");
+        EXPECT_FALSE(engine::Stage::instance().inTransition());
+        EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), nextLevels);
+        // Once the gate is open again, next works as before.
+        play("tap " + at(next.center()) + "\n");
+        EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), nextLevels + 1);
     }
-    ASSERT_TRUE(level);
-    LevelUp* popup = level->finishActivity();
-    ASSERT_TRUE(popup);
-    seconds(level->frame().popup.delay + 2);
-    ASSERT_TRUE(popup->isArmed());
-    play("key back\n");
-    seconds(1);
-    // "no" lies over the popup's next: the tap goes where both are.
-    engine::Rect no = node("no")->worldBoundingBox(), next = popup->findDescendant("next")->worldBoundingBox();
-    ASSERT_TRUE(no.intersectsRect(next));
-    engine::Vec2 both((std::max(no.minX(), next.minX()) + std::min(no.maxX(), next.maxX())) / 2,
-                      (std::max(no.minY(), next.minY()) + std::min(no.maxY(), next.maxY())) / 2);
-    play("tap " + at(both) + "\n");
-    EXPECT_FALSE(exitLayer()->isOpen());
-    seconds(1.5);
-    EXPECT_EQ(runningClass(), "GamePlaySceneRenovation");
-    EXPECT_FALSE(engine::Stage::instance().inTransition());
-    EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), 0u);
-    // Once the gate is open again, next works as before.
-    play("tap " + at(next.center()) + "\n");
-    EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), 1u);
+}
+
+TEST_F(ExitMenuInTheGame, OverTheLoadingScreenItOpensInFrontAndTheBannerWaitsForItsClose) {
+    auto& settings = engine::Settings::instance();
+    struct Case {
+        const char* name;
+        std::function<void()> ending;  // what ends the screen while the popup is open
+    };
+    const std::vector<Case> cases = {
+        {"the bar's ending", [] { seconds(6.5); }},
+        {"the interstitial's close",
+         [] {
+             bridge::NDKHelper::receiveFromJava(R"({"calling_method_name":"onCloseReturn"})");
+             seconds(0.2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLaunch();
+        // The start values: the bar fills from 1 s to 6 s, the interstitial at 2 s.
+        settings.setInt(keys::useCase, 2);
+        settings.setInt(keys::load, 5);
+        settings.setInt(keys::show, 1);
+        settings.setBool(keys::scaleY, true);
+        settings.setInt(keys::adData, 64);  // 0.9 of the 640-pixel scene
+        engine::Scene* scene = start(app::createLevelScene(1));
+        auto* level = dynamic_cast<ActivityScene*>(scene->children().front());
+        ASSERT_TRUE(level);
+        seconds(1);
+        ASSERT_TRUE(level->isLoadingScreenUp());
+        play("key back\n");
+        ASSERT_TRUE(exitLayer()->isOpen());
+        seconds(1);
+        // In front of the cover: its buttons are heard before the cover takes the finger.
+        play("tap @no\n");
+        EXPECT_FALSE(exitLayer()->isOpen());
+        EXPECT_EQ(level->scaleY(), 1.0f) << "no banner over the loading screen";
+        seconds(1);
+        play("key back\n");
+        ASSERT_TRUE(exitLayer()->isOpen());
+        const size_t shows = count("to-java", "json", kShowAd);
+        c.ending();
+        ASSERT_FALSE(level->isLoadingScreenUp());
+        EXPECT_FALSE(settings.getBool(keys::isOnLoading, true));
+        // The screen went under the open popup: no banner over it, nothing squeezed.
+        EXPECT_EQ(count("to-java", "json", kShowAd), shows);
+        EXPECT_EQ(level->scaleY(), 1.0f);
+        EXPECT_FALSE(gateOpen());
+        play("tap @no\n");
+        EXPECT_GT(count("to-java", "json", kShowAd), shows);
+        EXPECT_NEAR(level->scaleY(), 0.9f, 1e-6);
+        steps(kReopenSteps + 1);
+        EXPECT_TRUE(gateOpen());
+    }
 }
 
 TEST_F(ExitMenuInTheGame, TheHubAndThePhotoSceneTurnTheirMenusOffWhileItIsOpen) {

@@ -297,6 +297,30 @@ TEST_F(MainAdTest, AReopeningStillPendingWhenThePopupOpensLeavesTheGateClosedUnd
     }
 }
 
+TEST_F(MainAdTest, AnAnswerThatComesWhileItsExitPopupIsOpenBringsNothingInUnderIt) {
+    // No exit picture (the plain popup is there at once), a slow panel index answer.
+    promo::PromoServer& server = serve({.faults = {.status = 404, .pathPrefix = promo::kExitIndexPath}});
+    downloadPromotion(PanelPicture | ThumbnailPicture);
+    server.setFaults({.delayMilliseconds = 300});
+    buildPromotion();
+    ASSERT_TRUE(promotion->popup().isBuilt());
+    play("key back\n");
+    ASSERT_TRUE(promotion->isExitOpen());
+    settleNetwork();
+    seconds(1);
+    // The panel stays out and the gate shut under the popup.
+    EXPECT_EQ(played("adIncoming"), 0u);
+    EXPECT_FALSE(promotion->isPanelUp());
+    EXPECT_FALSE(gateOpen());
+    EXPECT_EQ(writesOf("isAdShowing").back(), "false");
+    // "no" closes the popup, and opens no store page.
+    play("tap @no\n");
+    EXPECT_FALSE(promotion->isExitOpen());
+    EXPECT_TRUE(field("open-url", "url").empty());
+    steps(kReopenSteps + 1);
+    EXPECT_TRUE(gateOpen());
+}
+
 TEST_F(MainAdTest, ABackPressThatFindsTheNoticeUpClosesItAndTheGateReopens) {
     serve();
     downloadPromotion();

@@ -107,7 +107,8 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
         "key back\nwait 1.2\n"
         "shot exit-menu-apps.png\ndump hub.json\n"
         "tap @no\nwait 1\n"
-        "tap @Button_0\nwait 3\n"
+        // Past pool repair's loading screen and its interstitial (4 s from the entry).
+        "tap @Button_0\nwait 6\n"
         "key back\nwait 1.2\n"
         "shot exit-menu-apps-in-pool-repair.png\n"
         "tap @rateus\nwait 1\n"
@@ -161,7 +162,7 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     const TraceLine& last = run.trace.back();
     EXPECT_EQ(last.ev, "exit");
     EXPECT_EQ(last.num("status"), 0);
-    EXPECT_LT(last.t, 23.0);  // the script's last "wait 5" never ran
+    EXPECT_LT(last.t, 26.0);  // the script's last "wait 5" never ran
     EXPECT_EQ(settingText(run, "touchState"), "false");  // the popup was open
     EXPECT_EQ(settingText(run, "downloadExitImageComplete"), "true");
     EXPECT_TRUE(run.all("missing").empty()) << run.traceText;
