@@ -46,6 +46,7 @@ long long modified(const std::string& path) {
 }
 
 SDL_Surface* decodePng(std::string_view bytes) {
+    if (!pngChunksWhole(bytes)) return nullptr;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* surface = memory ? IMG_LoadPNG_RW(memory) : nullptr;
     if (memory) SDL_RWclose(memory);

@@ -27,4 +27,16 @@ PictureHeaderCheck checkPngHeader(std::string_view bytes, uint32_t& width, uint3
     return PictureHeaderCheck::Fits;
 }
 
+bool pngChunksWhole(std::string_view bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // A chunk: length (at most 2^31 - 1), type, that many bytes, checksum.
+    for (size_t at = 8; at <= bytes.size() && bytes.size() - at >= 12;) {
+        const uint32_t length = bigEndian(data + at);
+        if (length > 0x7fffffffu || length > bytes.size() - at - 12) return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -19,7 +19,8 @@ bool decodesAsPng(const std::string& path, int largestSide) {
     if (readRegularFile(path, kLargestPictureFile, bytes) != FileReadResult::Read) return false;
     // Width and height from the header before any decoding.
     uint32_t width = 0, height = 0;
-    if (checkPngHeader(bytes, width, height, largestSide) != PictureHeaderCheck::Fits) return false;
+    if (checkPngHeader(bytes, width, height, largestSide) != PictureHeaderCheck::Fits || !pngChunksWhole(bytes))
+        return false;
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!memory) return false;
     SDL_Surface* picture = IMG_LoadPNG_RW(memory);

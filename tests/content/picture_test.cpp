@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "content/ContentTest.h"
+#include "support/EndlessPicture.h"
 #include "engine/content/PictureDecoder.h"
 #include "engine/content/PictureFile.h"
 #include "engine/content/PictureHeader.h"
@@ -85,6 +86,38 @@ TEST_F(Pictures, TheHeaderCheckReadsTheClaimedSize) {
     EXPECT_EQ(height, 6u);
 }
 
+TEST_F(Pictures, EveryChunkMustLieWholeInsideTheFileBeforeItIsDecoded) {
+    const std::string png = smallPng();
+    const std::string header = png.substr(0, 33);  // signature and IHDR
+    const std::string end = png.substr(png.size() - 12);
+    ASSERT_EQ(end.substr(4, 4), "IEND");
+    auto chunk = [](uint32_t length, const char* type, const std::string& data) {
+        std::string bytes(4, '\0');
+        putBigEndian(bytes, 0, length);
+        return bytes + type + data + "crc!";
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a whole PNG", png, true},
+        {"bytes after its end", png + "trailing", true},
+        {"an empty chunk before the end", header + chunk(0, "tEXt", "") + end, true},
+        {"cut one byte before its end", png.substr(0, png.size() - 1), false},
+        {"cut inside its pixels", png.substr(0, 45), false},
+        {"no end chunk", png.substr(0, png.size() - 12), false},
+        {"a chunk that claims 2 GB", header + chunk(0x7ffffff0u, "tEXt", "abc"), false},
+        {"the fuzzer's endless picture", header + endlessTail(), false},
+        {"a length with its top bit set", header + chunk(0x80000004u, "tEXt", "abcd") + end, false},
+        {"a chunk one byte longer than what follows", header + chunk(5, "tEXt", "abcd"), false},
+        {"only the signature", png.substr(0, 8), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(pngChunksWhole(c.bytes), c.whole) << c.what;
+}
+
 TEST_F(Pictures, APictureThatIsNoFittingPngIsAPlaceholderReportedOnceWithItsReason) {
     const std::string png = smallPng();
     struct Case {
@@ -100,6 +133,9 @@ TEST_F(Pictures, APictureThatIsNoFittingPngIsAPlaceholderReportedOnceWithItsReas
         {"text.png", "<html>not a picture</html>", "not a PNG"},
         {"cut.png", png.substr(0, png.size() - 20), "does not decode"},
         {"wider.png", claimingSize(png, 9, 6), "does not decode"},
+        // Found by fuzzing: after the header a "bKGD" chunk that claims 64 MB of the file's
+        // 84 bytes; the decoder read on past the end for ever.
+        {"endless.png", png.substr(0, 33) + endlessTail(), "does not decode"},
     };
     const long peakBefore = peakMemoryKilobytes();
     for (const Case& c : cases) {

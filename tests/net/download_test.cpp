@@ -9,6 +9,7 @@
 #include "engine/net/Downloader.h"
 #include "engine/net/PictureCheck.h"
 #include "net/NetFixture.h"
+#include "support/EndlessPicture.h"
 #include "support/TempDir.h"
 
 using engine::net::DownloadError;
@@ -162,6 +163,7 @@ TEST(PictureCheck, OnlyWholePngPicturesOfBoundedSizePass) {
         {"text", "<html>not found</html>", false},
         {"empty", "", false},
         {"wider than the bound", huge, false},
+        {"a chunk after the header that claims more than the file", png.substr(0, 33) + endlessTail(), false},
     };
     for (const Case& c : cases) {
         dir.write("picture.png", c.bytes);
