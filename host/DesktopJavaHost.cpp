@@ -62,6 +62,11 @@ void DesktopJavaHost::send(const std::string& json) {
     }
 }
 
+bool DesktopJavaHost::holdsInput() {
+    auto* standIn = dynamic_cast<DesktopJavaHost*>(engine::JavaChannel::installed());
+    return standIn && standIn->interstitialShowing();
+}
+
 void DesktopJavaHost::answerLater(int steps, const std::string& text) {
     answers_.push_back({engine::Stage::instance().stepCount() + steps, text});
 }

@@ -9,7 +9,10 @@
 //                               phone, a large phone, a tablet); the banner is then loaded
 //   "requestAdMobInterstitial"  prepares an interstitial (no answer)
 //   "loadAdMobInterstitial"     shows it: a full-window cover for 60 steps (2 s), then
-//                               sends "onCloseReturn" (no parameters)
+//                               sends "onCloseReturn" (no parameters). Like the
+//                               device's, the cover has the screen while it shows: the
+//                               back key and fingers put down then do not reach the game
+//                               (holdsInput; the host and the script player ask it)
 //   "showAd" / "hideAd"         show / hide the banner strip (once a banner is loaded)
 //   "savePhoto"                 copies "GalleryImageName.png" of the writable folder to
 //                               "pictures/Lagoonette-NNNN.png" there, the first free NNNN
@@ -45,6 +48,8 @@ public:
 
     bool bannerVisible() const { return bannerVisible_; }
     bool interstitialShowing() const { return interstitialUntil_ > 0; }
+    // True while the installed Java channel is this stand-in and its interstitial shows.
+    static bool holdsInput();
 
 private:
     void answerLater(int steps, const std::string& text);

@@ -239,7 +239,7 @@ void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& qui
             quit = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            if (event.button.button == SDL_BUTTON_LEFT && !DesktopJavaHost::holdsInput()) {
                 mouseDown = true;
                 dispatcher.dispatchTouch(engine::TouchPhase::Began, 0, design(event.button.x, event.button.y),
                                          engine::Vec2(float(event.button.x), float(event.button.y)));
@@ -261,7 +261,8 @@ void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& qui
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
-                                      event.key.keysym.sym == SDLK_AC_BACK)) {
+                                      event.key.keysym.sym == SDLK_AC_BACK) &&
+                !DesktopJavaHost::holdsInput()) {
                 dispatcher.dispatchKey(engine::KeyCode::Back, event.type == SDL_KEYDOWN);
             }
             break;

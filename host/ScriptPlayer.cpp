@@ -8,6 +8,7 @@
 #include "engine/platform/JavaChannel.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/stage/Stage.h"
+#include "host/DesktopJavaHost.h"
 #include "host/Dump.h"
 
 namespace host {
@@ -39,6 +40,8 @@ void ScriptPlayer::touch(int phase, int finger, engine::Vec2 design) {
     fingerAt_[size_t(finger)] = design;
     fingerDown_[size_t(finger)] = phase == 0 || phase == 1 ? true : false;
     TouchPhase touchPhase = phase == 0 ? TouchPhase::Began : phase == 1 ? TouchPhase::Moved : TouchPhase::Ended;
+    // A finger put down on the stand-in's interstitial is the interstitial's.
+    if (touchPhase == TouchPhase::Began && DesktopJavaHost::holdsInput()) return;
     dispatcher.dispatchTouch(touchPhase, finger, design, engine::WindowMetrics::designToView(design));
 }
 
@@ -122,6 +125,7 @@ int ScriptPlayer::advance(std::string& error) {
                 pending_ = Pending::Scrub;
                 return 1;
             case K::KeyBack:
+                if (DesktopJavaHost::holdsInput()) break;  // the interstitial's
                 engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
                 engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
                 break;

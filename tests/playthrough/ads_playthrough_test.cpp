@@ -113,8 +113,9 @@ TEST(AdsPlaythrough, EveryLevelOpensUnderTheScreenUntilTheInterstitialCloses) {
                                         "wait 1.9\n"
                                         "shot loading-variant2.png\n"
                                         "wait 1.0\n"
-                                        // 2.9 s: back and next under the screen (and the interstitial).
-                                        "tap @backButton\ntap @nextButton\n"
+                                        // 2.9 s: back and next under the screen (and the interstitial),
+                                        // and the back key, which is the interstitial's.
+                                        "tap @backButton\ntap @nextButton\nkey back\n"
                                         "wait 0.933\n"
                                         "dump covered.json\n"
                                         "wait 0.2\n"
@@ -141,7 +142,9 @@ TEST(AdsPlaythrough, EveryLevelOpensUnderTheScreenUntilTheInterstitialCloses) {
     EXPECT_EQ(loading, (std::vector<bool>{true, false}));
     expectTimes(timesOf(run, entry, "setting", "key", "isOnLoading"), {0, 4.0}, "isOnLoading");
 
-    // Back and next under the screen did nothing; back once it had gone leads to the hub.
+    // Back and next under the screen did nothing, nor did the back key under the
+    // interstitial (no exit popup under its cover); back once it had gone leads to the hub.
+    EXPECT_TRUE(run.all("anim", "name", "exitIn").empty()) << run.traceText;
     auto hubs = timesOf(run, entry, "replace", "scene", "GamePlaySceneSelection");
     ASSERT_EQ(hubs.size(), 1u) << run.traceText;
     EXPECT_NEAR(hubs[0], 4.6, 2 * kStep);
