@@ -115,6 +115,9 @@ void ExitPopup::showRow(int row) {
 void ExitPopup::open() {
     if (!root_ || open_) return;
     if (promotional_) showRow(engine::Random::between(0, 1));
+    // Fingers already on the scene let go (a carried tool goes home): nothing beneath
+    // the popup goes on with what they were doing.
+    engine::EventDispatcher::instance().cancelAllTouches();
     open_ = true;
     ++openPopups_;
     Animations::holdSceneTouch();

@@ -338,6 +338,22 @@ TEST_F(ExitMenuInTheGame, NoOverTheLevelCompletePopupStartsNothingBeneathIt) {
     }
 }
 
+TEST_F(ExitMenuInTheGame, AToolCarriedWhenItOpensGoesHomeAndStaysThere) {
+    start(app::createLevelScene(1));
+    passLoadingScreen();
+    seconds(2.5);
+    const size_t laid = count("effect", "path", "sounds/pool-repairing/put-tiles-on-place.mp3");
+    // The finger is down on a tile when back comes, and carries on to the floor.
+    play("down @tile1\nmove 120 560\nkey back\nwait 0.5\nmove @brokenfloor\nwait 0.3\nup @brokenfloor\nwait 2\n");
+    ASSERT_TRUE(exitLayer()->isOpen());
+    EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/put-tiles-on-place.mp3"), laid);
+    EXPECT_EQ(count("arm", "node", "tile2"), 0u);
+    // Closed again, the same tile is laid as before.
+    play("tap @no\nwait 1\ndown @tile1\nmove @brokenfloor\nup @brokenfloor\nwait 1.1\n");
+    EXPECT_EQ(count("effect", "path", "sounds/pool-repairing/put-tiles-on-place.mp3"), laid + 1);
+    EXPECT_EQ(count("arm", "node", "tile2"), 1u);
+}
+
 TEST_F(ExitMenuInTheGame, OverTheLoadingScreenItOpensInFrontAndTheBannerWaitsForItsClose) {
     auto& settings = engine::Settings::instance();
     struct Case {
