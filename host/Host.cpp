@@ -38,6 +38,7 @@
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
 #include "host/DesktopJavaHost.h"
+#include "host/FrameCosts.h"
 #include "host/FrameGapLog.h"
 #include "host/HostDriver.h"
 #include "host/ScriptPlayer.h"
@@ -395,11 +396,11 @@ bool openDisplay(const Options& options, Display& display) {
 class GameLoop {
 public:
     GameLoop(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player,
-             HostDriver* driver, const bool& quitRequested)
+             HostDriver* driver, const bool& quitRequested, FrameCosts* costs = nullptr)
         : options_(options), game_(game), display_(display), player_(player), driver_(driver),
           quitRequested_(quitRequested),
           windowed_(!options.headless), clock_(windowed_),
-          stepLimit_(options.seconds ? engine::secondsToSteps(*options.seconds) : -1) {}
+          stepLimit_(options.seconds ? engine::secondsToSteps(*options.seconds) : -1), costs_(costs) {}
 
     // The exit status once the game is over, else nothing.
     std::optional<int> pass() {
@@ -426,6 +427,7 @@ public:
         }
 
         clock_.waitForStep(stage);
+        const FrameCosts::Clock::time_point passStart = FrameCosts::Clock::now();
         stage.step();
         if (stepsBeforeScript_ > 0) --stepsBeforeScript_;
         if (driver_) {
@@ -439,6 +441,17 @@ public:
             display_.present();
             frameGaps_.presented(stage.time(), stage.runningScene());
             engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
+            if (costs_) costs_->drawn(passStart);
+        } else if (costs_ && !offscreenFailed_) {
+            // Every step drawn offscreen, as the window would draw it.
+            engine::Renderer* renderer = display_.drawOffscreen();
+            offscreenFailed_ = !renderer;
+            engine::ScreenCapture::fulfil(renderer);
+            if (renderer) {
+                display_.drawOverlay();
+                display_.present();
+                costs_->drawn(passStart);
+            }
         } else if (engine::ScreenCapture::pending()) {
             engine::ScreenCapture::fulfil(display_.drawOffscreen());
         }
@@ -475,6 +488,8 @@ private:
     int stepsBeforeScript_ = 0;
     bool mouseDown_ = false, windowClosed_ = false;
     FrameGapLog frameGaps_;
+    FrameCosts* costs_;
+    bool offscreenFailed_ = false;
 #ifdef __EMSCRIPTEN__
     double nextStepMs_ = 0;
 #endif
@@ -549,13 +564,18 @@ int runHost(const Options& options, HostDriver* driver) {
         &run, 0, true);
     return 0;  // not reached
 #else
-    GameLoop loop(options, game, display, player.get(), driver, quitRequested);
+    // Room for ten minutes of frames' costs.
+    std::optional<FrameCosts> costs;
+    if (!options.frameCostsPath.empty()) costs.emplace(size_t(600 * engine::kStepsPerSecond));
+    GameLoop loop(options, game, display, player.get(), driver, quitRequested, costs ? &*costs : nullptr);
     std::optional<int> ended;
     while (!(ended = loop.pass())) {
     }
     status = *ended;
     if (!options.frameLogPath.empty() && !loop.frameGaps().write(options.frameLogPath))
         std::fprintf(stderr, "lagoonette: cannot write the frame log %s\n", options.frameLogPath.c_str());
+    if (costs && !costs->write(options.frameCostsPath))
+        std::fprintf(stderr, "lagoonette: cannot write the frame costs %s\n", options.frameCostsPath.c_str());
     shutDown(game, display, status);
     return status;
 #endif

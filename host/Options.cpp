@@ -49,7 +49,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
            "[--seed N] [--data-dir DIR] [--data DIR] [--monkey N [--guided DIR]] [--promo-server URL] "
-           "[--java-host desktop|none] [--open-links] [--frame-log FILE] [--help]";
+           "[--java-host desktop|none] [--open-links] [--frame-log FILE] [--frame-costs FILE] [--help]";
 }
 
 const char* usageText() {
@@ -71,6 +71,8 @@ const char* usageText() {
            "  --java-host desktop|none  the desktop stand-in for the Java side, or nothing\n"
            "  --open-links            hand opened links to the desktop's opener\n"
            "  --frame-log FILE        window: write the gaps between presented frames at the end\n"
+           "  --frame-costs FILE      draw every step (headless too) and write when the first frame was\n"
+           "                          drawn and what each frame cost, at the end\n"
            "  --help, -h              this text\n"
            "Exit status: 0 normal end, 1 cannot start (no display, no data), 2 bad command line or script,\n"
            "3 the monkey found something, 128 + N ended by signal N (SIGINT, SIGTERM).\n";
@@ -128,6 +130,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (flag == "--frame-log") {
             if (!value(text)) return false;
             options.frameLogPath = text;
+        } else if (flag == "--frame-costs") {
+            if (!value(text)) return false;
+            options.frameCostsPath = text;
         } else if (flag == "--seconds") {
             double seconds = 0;
             if (!value(text)) return false;

@@ -13,6 +13,7 @@ struct Options {
     std::string scriptPath;
     std::string tracePath;
     std::string frameLogPath;       // window: the gaps between presented frames
+    std::string frameCostsPath;     // every step drawn; when the first frame came, what each cost
     std::optional<double> seconds;  // stop after this much simulated time
     uint64_t seed = 20261223;
     std::string dataDir;            // writable folder

@@ -3,6 +3,7 @@
 // byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -88,6 +89,35 @@ TEST(HostCommandLine, SecondsEndTheRunAtThatSimulatedTime) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::string trace = dir.read("t.jsonl");
     EXPECT_NE(trace.find("{\"t\": 5, \"ev\": \"exit\", \"status\": 0}"), std::string::npos) << trace;
+}
+
+// --frame-costs draws every step headless, which must change nothing the game does.
+TEST(HostCommandLine, FrameCostsDrawEveryStepAndLeaveTheTraceAsItWas) {
+    TempDir dir;
+    const auto epochMs = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const std::string common = "--headless --seconds 2 --seed 5 --data-dir ";
+    HostRun plain = runHost(common + dir.file("d0") + " --trace " + dir.file("t0.jsonl"));
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const double before = epochMs();
+    HostRun drawn = runHost(common + dir.file("d1") + " --trace " + dir.file("t1.jsonl") + " --frame-costs " +
+                            dir.file("costs.txt"));
+    const double after = epochMs();
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_EQ(dir.read("t0.jsonl"), dir.read("t1.jsonl"));
+
+    std::istringstream costs(dir.read("costs.txt"));
+    std::string word;
+    double firstFrame = 0;
+    costs >> word >> firstFrame;
+    EXPECT_EQ(word, "first-frame-epoch-ms");
+    EXPECT_GT(firstFrame, before);
+    EXPECT_LT(firstFrame, after);
+    int frames = 0;
+    for (double ms; costs >> ms; ++frames) EXPECT_GE(ms, 0.0);
+    EXPECT_TRUE(costs.eof()) << "a cost that is no number";
+    EXPECT_EQ(frames, 59) << "60 steps drawn, the first one is the load";
 }
 
 TEST(HostCommandLine, HelpPrintsTheUsageAndExitsZero) {
