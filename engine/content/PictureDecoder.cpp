@@ -55,6 +55,11 @@ PictureDecoder& PictureDecoder::instance() {
 PictureDecoder::~PictureDecoder() { stop(); }
 
 int PictureDecoder::start(int workers) {
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: every picture decodes on the main thread.
+    (void)workers;
+    return 0;
+#endif
     if (running()) return int(threads_.size());
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     // Leave the main thread its core.

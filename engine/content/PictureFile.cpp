@@ -29,6 +29,13 @@ constexpr std::string_view kPngSuffix = ".png";
 constexpr std::string_view kLoadReadySuffix = ".rgba.lz4";
 // The PNG header (signature and IHDR) is 24 bytes; the load-ready one 16.
 constexpr size_t kHeaderBytes = 24;
+#ifdef __EMSCRIPTEN__
+// The page's files carry the time they were unpacked at, one after another, not the
+// time they were made: every form there was packed from the PNG beside it.
+constexpr bool kFormsAlwaysCurrent = true;
+#else
+constexpr bool kFormsAlwaysCurrent = false;
+#endif
 
 uint32_t littleEndian(const unsigned char* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -82,7 +89,7 @@ bool openPicture(std::string_view name, PictureSource& out, const char*& why) {
     const std::string loadReady = loadReadyPathFor(png);
     if (!loadReady.empty()) {
         const long long readyTime = modified(loadReady);
-        if (readyTime >= 0 && readyTime >= modified(png) &&
+        if (readyTime >= 0 && (readyTime >= modified(png) || kFormsAlwaysCurrent) &&
             readRegularFileHead(loadReady, kLoadReadyHeaderBytes, head) == FileReadResult::Read &&
             readLoadReadyHeader(head, out.width, out.height) && out.width <= uint32_t(kLargestPictureSide) &&
             out.height <= uint32_t(kLargestPictureSide)) {

@@ -123,7 +123,11 @@ int main(int argc, char** argv) {
     };
     IMG_Init(IMG_INIT_PNG);
     std::vector<std::thread> threads;
+#ifdef __EMSCRIPTEN__
+    const unsigned workers = 1;  // the web build's packer runs in node, without threads
+#else
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+#endif
     for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& thread : threads) thread.join();

@@ -14,7 +14,7 @@ add_compile_options(-Wno-dollar-in-identifier-extension)
 set(WEB_LIBS
     ${P}/lib/libSDL2_mixer.a ${P}/lib/libvorbisfile.a ${P}/lib/libvorbis.a ${P}/lib/libogg.a ${P}/lib/libmpg123.a
     ${P}/lib/libSDL2_ttf.a ${P}/lib/libfreetype.a
-    ${P}/lib/libSDL2_image.a ${P}/lib/libpng16.a ${P}/lib/libz.a
+    ${P}/lib/libSDL2_image.a ${P}/lib/libpng16.a ${P}/lib/libz.a ${P}/lib/liblz4.a
     ${P}/lib/libSDL2.a
     ${P}/lib/libjansson.a ${P}/lib/libpugixml.a ${P}/lib/libbox2d.a)
 add_library(web_deps INTERFACE)
@@ -28,6 +28,18 @@ add_custom_target(data ALL
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Generating game data into ${LAGOONETTE_DATA_DIR}"
     USES_TERMINAL)
+
+# The load-ready form of every picture beside its PNG, as the desktop build makes it:
+# the same packer, built for node (reading and writing the build machine's files).
+add_executable(pack-pictures ${CMAKE_SOURCE_DIR}/tools/pack-pictures/main.cpp)
+target_link_libraries(pack-pictures PRIVATE engine)
+set_target_properties(pack-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+target_link_options(pack-pictures PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+add_custom_target(picture-forms ALL
+    COMMAND /usr/bin/node --no-experimental-fetch ${CMAKE_BINARY_DIR}/tools/pack-pictures.js ${LAGOONETTE_DATA_DIR}
+    COMMENT "Packing the load-ready pictures into ${LAGOONETTE_DATA_DIR}"
+    USES_TERMINAL)
+add_dependencies(picture-forms data pack-pictures)
 
 # --- engine: the HTTP client and downloader on the browser's fetch, no curl --------
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/*.cpp)
@@ -57,7 +69,7 @@ add_executable(index ${HOST_SOURCES})
 set_target_properties(index PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(index PRIVATE game)
 target_compile_definitions(index PRIVATE LAGOONETTE_DEFAULT_DATA="/data")
-add_dependencies(index data)
+add_dependencies(index data picture-forms)
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
 # SDL's audio resumes the browser's audio on the first touch through these (a file:
 # the names start with $, which no shell or generator passes along untouched).
