@@ -10,7 +10,9 @@
 // is copied out of the page into --shots, with a screenshot of the whole page taken as
 // the first of them is written (page.png). Then the page is loaded again, and the
 // settings the game wrote must come back from the browser's storage.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -22,7 +24,7 @@ function parseArgs(argv) {
     if (argv[i + 1] === undefined) throw new Error(`${argv[i]} needs a value`);
     args[key.replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
   }
-  const needs = args.bench ? ['page', 'script'] : ['page', 'script', 'seed', 'desktopTrace', 'shots'];
+  const needs = args.bench ? ['page', 'script', 'desktop'] : ['page', 'script', 'seed', 'desktopTrace', 'shots'];
   for (const need of needs)
     if (!args[need]) throw new Error(`--${need} is missing`);
   return args;
@@ -31,13 +33,19 @@ function parseArgs(argv) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.txt': 'text/plain' };
 
-// The page's folder and the script, nothing else.
+// The launch, then play: the main menu asks for the banner (at 8.6 s), whose height
+// comes half a second later; then into pool repair, past its loading screen, to its
+// squeeze under the banner.
+const bannerScript = 'wait 8\ntap @play\nwait 4\ndown @Button_0\nup @Button_0\nwait 5.7\nshot level1-1080.png\n';
+
+// The page's folder and the scripts, nothing else.
 function serve(root, scriptText) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
-    if (url.pathname === '/test-script.txt') {
+    const scripts = { '/test-script.txt': scriptText, '/banner-script.txt': bannerScript };
+    if (scripts[url.pathname] !== undefined) {
       response.writeHead(200, { 'Content-Type': 'text/plain' });
-      response.end(scriptText);
+      response.end(scripts[url.pathname]);
       return;
     }
     const name = path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, '');
@@ -86,8 +94,37 @@ function launch(timeoutMs) {
   });
 }
 
+// The frames of the second half (the scene settled), sorted, and their quantiles.
+function steady(frames) {
+  const settled = frames.slice(Math.floor(frames.length / 2)).sort((a, b) => a - b);
+  const at = (q) => settled[Math.min(settled.length - 1, Math.floor(q * settled.length))];
+  return { count: settled.length, median: at(0.5), p95: at(0.95) };
+}
+
+// The desktop headless build on the same script: every step drawn offscreen
+// (--frame-costs), its first frame counted from the moment the process was started.
+function benchDesktop(args) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lagoonette-bench-'));
+  try {
+    const costs = path.join(work, 'costs.txt');
+    const started = Date.now();
+    const run = spawnSync(args.desktop, ['--headless', '--script', path.resolve(args.script), '--frame-costs', costs,
+                                         '--data-dir', path.join(work, 'save')], { cwd: work, encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`the desktop run failed (status ${run.status}): ${run.stderr}`);
+    const lines = fs.readFileSync(costs, 'utf8').split('\n').filter(Boolean);
+    const first = /^first-frame-epoch-ms (\S+)$/.exec(lines[0]);
+    const frames = lines.slice(1).map(Number);
+    if (!first || Number(first[1]) < 0 || frames.length < 10 || frames.some(Number.isNaN))
+      throw new Error(`the desktop run drew no frames (${costs})`);
+    return { firstFrame: Number(first[1]) - started, ...steady(frames) };
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // --bench: the page's load to its first frame, and what a frame costs the game once
-// the script's scene has settled (the frames of its second half).
+// the script's scene has settled (the frames of its second half), against the desktop
+// headless build (--desktop BINARY) on the same script.
 async function bench(args) {
   const root = path.resolve(args.page);
   const server = await serve(root, fs.readFileSync(args.script, 'utf8'));
@@ -104,12 +141,18 @@ async function bench(args) {
                                                frames: window.lagoonette.frames, status: window.lagoonette.status }));
     if (state.status !== 0 || state.firstFrame === null || state.frames.length < 10)
       throw new Error(`the page did not play (status ${state.status}, ${state.frames.length} frames)`);
-    const settled = state.frames.slice(Math.floor(state.frames.length / 2)).sort((a, b) => a - b);
-    const at = (q) => settled[Math.min(settled.length - 1, Math.floor(q * settled.length))];
-    console.log(`browser: page load to first frame ${state.firstFrame.toFixed(0)} ms`);
-    console.log(`browser: frame ${at(0.5).toFixed(2)} ms median, ${at(0.95).toFixed(2)} ms p95 ` +
-                `(${settled.length} frames)`);
-    console.log(`BENCH ${JSON.stringify({ firstFrameMs: state.firstFrame, medianMs: at(0.5), p95Ms: at(0.95) })}`);
+    const web = { firstFrame: state.firstFrame, ...steady(state.frames) };
+    const desktop = benchDesktop(args);
+    const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
+    for (const [name, figures] of [['browser', web], ['desktop', desktop]]) {
+      console.log(`${name}: load to first frame ${figures.firstFrame.toFixed(0)} ms; frame ` +
+                  `${figures.median.toFixed(2)} ms median, ${figures.p95.toFixed(2)} ms p95 (${figures.count} frames)`);
+    }
+    console.log(`ratio browser / desktop: load to first frame ${ratio(web.firstFrame, desktop.firstFrame)}, ` +
+                `frame median ${ratio(web.median, desktop.median)}, p95 ${ratio(web.p95, desktop.p95)}`);
+    console.log('(a frame: the step and the drawing on the main thread, to the present; the GL work itself is ' +
+                'done in the browser\'s GPU process, on the desktop by Mesa in this process)');
+    console.log(`BENCH ${JSON.stringify({ web, desktop })}`);
   } finally {
     await browser.close();
     server.close();
@@ -148,12 +191,23 @@ async function main() {
     await page.screenshot({ path: path.join(args.shots, 'page.png') });
     await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
     const state = await page.evaluate(() => ({ status: window.lagoonette.status, error: window.lagoonette.error,
-                                               firstFrame: window.lagoonette.firstFrame }));
+                                               firstFrame: window.lagoonette.firstFrame,
+                                               audio: window.lagoonette.audio, loudest: window.lagoonette.loudest }));
     console.log(`browser-test: the page played the script in ${((Date.now() - started) / 1000).toFixed(1)} s`);
     check(!state.error && state.status === 0);
     if (state.error || state.status !== 0) {
       console.error(`browser-test: the game ended with status ${state.status}: ${state.error || ''}`);
       for (const problem of problems) console.error(`  page: ${problem}`);
+    }
+    // The sounds (MP3, decoded by libmpg123 in the page) were heard: the output ran and
+    // carried more than silence.
+    const heard = state.audio === 'running' && state.loudest > 0.01;
+    check(heard);
+    if (heard) {
+      console.log(`browser-test: the page's sound played (loudest sample ${state.loudest.toFixed(2)})`);
+    } else {
+      console.error(`browser-test: no sound came out of the page (output ${state.audio}, ` +
+                    `loudest sample ${state.loudest})`);
     }
     for (const name of shots) {
       const data = await page.evaluate((file) => {
@@ -192,6 +246,39 @@ async function main() {
         console.error(`  browser: ${result.browserEvent ?? '(ended)'}`);
       }
     }
+    // A taller browser window: the game's window is the canvas as the page shows it, so
+    // the banner is the taller one (90 pixels over 720) and squeezes the scene less.
+    await page.setViewport({ width: 1620, height: 1080 });
+    await page.goto(`http://127.0.0.1:${port}/index.html?script=/banner-script.txt&seed=${args.seed}`,
+                    { waitUntil: 'load', timeout: timeoutMs });
+    await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
+                               { timeout: timeoutMs, polling: 250 });
+    const tall = await page.evaluate(() => {
+      const read = (file, encoding) => { try { return Module.FS.readFile(file, { encoding }); } catch (e) { return null; } };
+      const shot = read('/level1-1080.png', 'binary');
+      let text = '';
+      for (let i = 0; shot && i < shot.length; i += 8192) text += String.fromCharCode(...shot.subarray(i, i + 8192));
+      return { trace: read('/trace.jsonl', 'utf8') ?? '', shot: shot ? btoa(text) : null };
+    });
+    fs.writeFileSync(path.join(args.shots, '..', 'browser-trace-1080.jsonl'), tall.trace);
+    if (tall.shot) fs.writeFileSync(path.join(args.shots, 'level1-1080.png'), Buffer.from(tall.shot, 'base64'));
+    const squeeze = (text) => {
+      const banner = /"ad size form java ([\d.]+)"/.exec(text)?.[1];
+      const scale = /"scale of scene ([\d.]+)"/.exec(text)?.[1];
+      return `banner ${banner} of ${/"device scene height (\d+)"/.exec(text)?.[1]}, scale ${scale}`;
+    };
+    const tallSqueeze = squeeze(tall.trace), plainSqueeze = squeeze(browserTrace ?? '');
+    const squeezed = tallSqueeze === 'banner 90.000000 of 1080, scale 0.916667' &&
+                     plainSqueeze === 'banner 50.000000 of 640, scale 0.921875' && tall.shot !== null;
+    check(squeezed);
+    if (squeezed) {
+      console.log(`browser-test: the squeeze follows the window's height: 1080 high ${tallSqueeze}; ` +
+                  `640 high ${plainSqueeze}`);
+    } else {
+      console.error(`browser-test: the squeeze does not follow the window's height: 1080 high ${tallSqueeze}, ` +
+                    `640 high ${plainSqueeze} (shot ${tall.shot ? 'taken' : 'missing'})`);
+    }
+    await page.setViewport({ width: 960, height: 640 });
     // The settings the game wrote are in the browser's storage: a reload gets them back.
     await page.goto(`http://127.0.0.1:${port}/index.html`, { waitUntil: 'load', timeout: timeoutMs });
     await page.waitForFunction(() => window.lagoonette && window.lagoonette.restored !== undefined,
