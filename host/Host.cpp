@@ -66,8 +66,12 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
-// The drawing side: a real window, or (headless) an offscreen one made on the first
-// shot, drawn with OpenGL through EGL when there is GL, else with the software renderer.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+// The drawing side: a real window, or (headless) pixels in memory made on the first
+// shot or capture, drawn on the CPU: headless loads no video or GL driver at all.
 class Display {
 public:
     Display(const Options& options) : options_(options) {}
@@ -75,6 +79,7 @@ public:
     void close() {
         renderer_.reset();
         sdlRenderer_.reset();
+        canvas_.reset();
         window_.reset();
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoStarted_ = false;
@@ -95,7 +100,7 @@ public:
 
 private:
     bool openDisplay(bool visible) {
-        if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (!visible) return openCanvas();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failure_ = std::string("no display for a window (") + SDL_GetError() + ")";
             engine::logLine("host: no video (%s)", SDL_GetError());
@@ -133,6 +138,21 @@ private:
             return false;
         }
         renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get());
+        return true;
+    }
+
+    // Headless: the frame in memory, at the window's pixel size.
+    bool openCanvas() {
+        canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, options_.windowWidth, options_.windowHeight, 32,
+                                                     SDL_PIXELFORMAT_RGBA32));
+        if (canvas_) sdlRenderer_.reset(SDL_CreateSoftwareRenderer(canvas_.get()));
+        if (!sdlRenderer_) {
+            failure_ = std::string("no memory to draw in (") + SDL_GetError() + ")";
+            engine::logLine("host: no memory to draw in (%s)", SDL_GetError());
+            canvas_.reset();
+            return false;
+        }
+        renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get(), canvas_.get());
         return true;
     }
 
@@ -199,6 +219,7 @@ private:
     std::string failure_;
     bool videoStarted_ = false;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_;  // headless: the frame drawn
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer_;
     std::unique_ptr<engine::Renderer> renderer_;
 };

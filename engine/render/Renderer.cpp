@@ -6,13 +6,14 @@
 
 #include "engine/content/Texture.h"
 #include "engine/platform/WindowMetrics.h"
+#include "engine/render/SoftwareRaster.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 
 namespace engine {
 
-Renderer::Renderer(SDL_Renderer* target) : target_(target) {
+Renderer::Renderer(SDL_Renderer* target, SDL_Surface* pixels) : target_(target), pixels_(pixels) {
     list_.vertices.reserve(4096);
     list_.indices.reserve(6144);
 }
@@ -84,6 +85,13 @@ void Renderer::submit() {
 
     const DrawVertex* vertices = list_.vertices.data();
     const int stride = sizeof(DrawVertex);
+    float scaleX = 1, scaleY = 1;
+    if (pixels_) {
+        // What SDL has queued (the clear) lands first; the pictures' pixels are drawn
+        // from the decoded surfaces, so no copy of them is ever made for SDL.
+        SDL_RenderFlush(target_);
+        SDL_RenderGetScale(target_, &scaleX, &scaleY);
+    }
     size_t i = 0;
     while (i < order_.size()) {
         const DrawCommand& first = commands[order_[i]];
@@ -94,6 +102,16 @@ void Renderer::submit() {
             if (command.texture != first.texture || command.blend != first.blend) break;
             const uint32_t* source = list_.indices.data() + command.firstIndex;
             batchIndices_.insert(batchIndices_.end(), source, source + command.indexCount);
+        }
+        if (pixels_) {
+            SDL_Surface* picture = first.texture ? first.texture->surface() : nullptr;
+            if (!first.texture || picture) {
+                rasterizeTriangles(pixels_, picture, vertices, batchIndices_.data(), int(batchIndices_.size()), scaleX,
+                                   scaleY, first.blend);
+                ++batches_;
+            }
+            i = j;
+            continue;
         }
         SDL_Texture* texture = first.texture ? first.texture->gpuTexture(target_) : nullptr;
         if (texture) {

@@ -4,7 +4,9 @@
 // design area is stretched to the target on each axis (no bands, nothing cropped).
 // During a scene fade the outgoing scene darkens to black, then the new one lightens.
 //
-// The Renderer does not own the SDL renderer; it owns its reused buffers.
+// The Renderer does not own the SDL renderer; it owns its reused buffers. Given the
+// pixels of a software SDL renderer, it draws the triangles itself on the CPU
+// (SoftwareRaster.h) and leaves SDL the clear, the fades and the host's strips.
 #pragma once
 
 #include <functional>
@@ -22,7 +24,9 @@ class Node;
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* target);
+    // `pixels`: the RGBA32 surface `target` renders into when it is a software
+    // renderer, to draw the triangles on the CPU; nullptr sends them to SDL.
+    explicit Renderer(SDL_Renderer* target, SDL_Surface* pixels = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -52,6 +56,7 @@ private:
     void fillBlack(uint8_t alpha);
 
     SDL_Renderer* target_;  // not owned
+    SDL_Surface* pixels_;   // not owned; nullptr when SDL draws the triangles
     DrawList list_;
     std::vector<uint32_t> order_;    // command indices, sorted
     std::vector<int> batchIndices_;  // indices of one batch

@@ -1,0 +1,184 @@
+#include "engine/render/SoftwareRaster.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+// Positions are snapped to 1/256 pixel and the edge tests are exact integers, so
+// the two triangles of a quad agree on every pixel of their shared edge.
+constexpr int kSubpixelBits = 8;
+constexpr int64_t kSubpixel = int64_t(1) << kSubpixelBits;
+// Far beyond any target; keeps the products of the edge tests inside 64 bits.
+constexpr float kLargestPixel = float(1 << 20);
+
+struct Point {
+    int64_t x, y;
+};
+
+int64_t toFixed(float pixels) {
+    if (!(pixels == pixels)) return 0;  // NaN
+    return std::llround(std::clamp(pixels, -kLargestPixel, kLargestPixel) * float(kSubpixel));
+}
+
+// Positive when `p` lies to the inside of the edge a→b of a triangle wound so that
+// its area (edge(a, b, c)) is positive.
+int64_t edge(const Point& a, const Point& b, int64_t px, int64_t py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// A pixel exactly on an edge belongs to the triangle when the edge is a top edge
+// (level, interior below) or a left one (rising, y down); otherwise to its neighbour.
+int64_t edgeBias(const Point& a, const Point& b) {
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    return (dy == 0 && dx > 0) || dy < 0 ? 0 : -1;
+}
+
+uint8_t multiply(unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); }
+
+struct Colour {
+    unsigned r, g, b, a;
+};
+
+void blendPixel(uint8_t* out, Colour s, BlendMode blend) {
+    if (blend == BlendMode::Additive) {
+        // SDL's add: source times its alpha added to the destination; alpha kept.
+        out[0] = uint8_t(std::min(255u, unsigned(out[0]) + multiply(s.r, s.a)));
+        out[1] = uint8_t(std::min(255u, unsigned(out[1]) + multiply(s.g, s.a)));
+        out[2] = uint8_t(std::min(255u, unsigned(out[2]) + multiply(s.b, s.a)));
+        return;
+    }
+    if (s.a == 255) {
+        out[0] = uint8_t(s.r), out[1] = uint8_t(s.g), out[2] = uint8_t(s.b), out[3] = 255;
+        return;
+    }
+    const unsigned keep = 255 - s.a;
+    out[0] = uint8_t((s.r * s.a + out[0] * keep + 127) / 255);
+    out[1] = uint8_t((s.g * s.a + out[1] * keep + 127) / 255);
+    out[2] = uint8_t((s.b * s.a + out[2] * keep + 127) / 255);
+    out[3] = uint8_t(s.a + multiply(out[3], keep));
+}
+
+struct Picture {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0, pitch = 0;
+
+    // The nearest texel to (u, v), the edge texel beyond the picture (clamp to edge).
+    const uint8_t* texel(double u, double v) const {
+        const int x = std::clamp(int(std::floor(u * width)), 0, width - 1);
+        const int y = std::clamp(int(std::floor(v * height)), 0, height - 1);
+        return pixels + y * pitch + x * 4;
+    }
+};
+
+void drawTriangle(SDL_Surface* target, const Picture* picture, const DrawVertex* corner[3], float scaleX,
+                  float scaleY, BlendMode blend) {
+    Point p[3];
+    for (int i = 0; i < 3; ++i) p[i] = {toFixed(corner[i]->x * scaleX), toFixed(corner[i]->y * scaleY)};
+    int64_t area = edge(p[0], p[1], p[2].x, p[2].y);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(p[1], p[2]);
+        std::swap(corner[1], corner[2]);
+        area = -area;
+    }
+    // The pixels whose centres the triangle's box holds, within the target.
+    auto firstPixel = [](int64_t fixed) { return int((fixed - kSubpixel / 2 + kSubpixel - 1) >> kSubpixelBits); };
+    auto lastPixel = [](int64_t fixed) { return int((fixed - kSubpixel / 2) >> kSubpixelBits); };
+    const int x0 = std::max(0, firstPixel(std::min({p[0].x, p[1].x, p[2].x})));
+    const int x1 = std::min(target->w - 1, lastPixel(std::max({p[0].x, p[1].x, p[2].x})));
+    const int y0 = std::max(0, firstPixel(std::min({p[0].y, p[1].y, p[2].y})));
+    const int y1 = std::min(target->h - 1, lastPixel(std::max({p[0].y, p[1].y, p[2].y})));
+    if (x0 > x1 || y0 > y1) return;
+
+    // Edge k is the one facing corner k; its value over the area is corner k's weight.
+    const Point* from[3] = {&p[1], &p[2], &p[0]};
+    const Point* to[3] = {&p[2], &p[0], &p[1]};
+    int64_t rowValue[3], stepX[3], stepY[3], bias[3];
+    const int64_t startX = int64_t(x0) * kSubpixel + kSubpixel / 2, startY = int64_t(y0) * kSubpixel + kSubpixel / 2;
+    for (int k = 0; k < 3; ++k) {
+        rowValue[k] = edge(*from[k], *to[k], startX, startY);
+        stepX[k] = -(to[k]->y - from[k]->y) * kSubpixel;
+        stepY[k] = (to[k]->x - from[k]->x) * kSubpixel;
+        bias[k] = edgeBias(*from[k], *to[k]);
+    }
+    // Texture coordinates and colours as planes over the target, a + dx·x + dy·y:
+    // along a row of a level quad its v does not move at all, so a thin line of
+    // texels is sampled whole, as the GPU samples it.
+    struct Plane {
+        double atStart, perX, perY;
+    };
+    const double ax = double(p[0].x) / kSubpixel, ay = double(p[0].y) / kSubpixel;
+    const double bx = double(p[1].x) / kSubpixel - ax, by = double(p[1].y) / kSubpixel - ay;
+    const double cx = double(p[2].x) / kSubpixel - ax, cy = double(p[2].y) / kSubpixel - ay;
+    const double twiceArea = bx * cy - cx * by;
+    auto plane = [&](float a, float b, float c) {
+        const double alongB = double(b) - a, alongC = double(c) - a;
+        Plane out{a, (alongB * cy - alongC * by) / twiceArea, (alongC * bx - alongB * cx) / twiceArea};
+        out.atStart = a + out.perX * (x0 + 0.5 - ax) + out.perY * (y0 + 0.5 - ay);
+        return out;
+    };
+    enum { U, V, R, G, B, A, kPlanes };
+    Plane planes[kPlanes] = {plane(corner[0]->u, corner[1]->u, corner[2]->u),
+                             plane(corner[0]->v, corner[1]->v, corner[2]->v),
+                             plane(corner[0]->r, corner[1]->r, corner[2]->r),
+                             plane(corner[0]->g, corner[1]->g, corner[2]->g),
+                             plane(corner[0]->b, corner[1]->b, corner[2]->b),
+                             plane(corner[0]->a, corner[1]->a, corner[2]->a)};
+    const bool oneColour = std::equal(&corner[0]->r, &corner[0]->r + 4, &corner[1]->r) &&
+                           std::equal(&corner[0]->r, &corner[0]->r + 4, &corner[2]->r);
+    const Colour flat{corner[0]->r, corner[0]->g, corner[0]->b, corner[0]->a};
+    auto channel = [](double value) { return unsigned(std::clamp(std::lround(value), 0L, 255L)); };
+
+    for (int y = y0; y <= y1; ++y, rowValue[0] += stepY[0], rowValue[1] += stepY[1], rowValue[2] += stepY[2]) {
+        // The row's run of pixels inside all three edges, from the exact edge values.
+        int64_t first = x0, last = x1;
+        for (int k = 0; k < 3 && first <= last; ++k) {
+            const int64_t value = rowValue[k] + bias[k];
+            if (stepX[k] > 0) {
+                if (value < 0) first = std::max(first, x0 + (-value + stepX[k] - 1) / stepX[k]);
+            } else if (value < 0) {
+                last = -1;
+            } else if (stepX[k] < 0) {
+                last = std::min(last, x0 + value / -stepX[k]);
+            }
+        }
+        if (first > last) continue;
+        // Each pixel's values straight from the planes (no running sums to drift).
+        double rowStart[kPlanes];
+        for (int k = 0; k < kPlanes; ++k) rowStart[k] = planes[k].atStart + planes[k].perY * (y - y0);
+        auto at = [&](int k, int64_t x) { return rowStart[k] + planes[k].perX * double(x - x0); };
+        uint8_t* out = static_cast<uint8_t*>(target->pixels) + y * target->pitch + first * 4;
+        for (int64_t x = first; x <= last; ++x, out += 4) {
+            Colour c = oneColour ? flat : Colour{channel(at(R, x)), channel(at(G, x)), channel(at(B, x)), channel(at(A, x))};
+            if (picture) {
+                const uint8_t* t = picture->texel(at(U, x), at(V, x));
+                c = {multiply(t[0], c.r), multiply(t[1], c.g), multiply(t[2], c.b), multiply(t[3], c.a)};
+            }
+            if (c.a != 0) blendPixel(out, c, blend);
+        }
+    }
+}
+
+}  // namespace
+
+void rasterizeTriangles(SDL_Surface* target, SDL_Surface* texture, const DrawVertex* vertices, const int* indices,
+                        int indexCount, float scaleX, float scaleY, BlendMode blend) {
+    if (!target || target->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    Picture picture;
+    if (texture) {
+        if (texture->format->format != SDL_PIXELFORMAT_RGBA32 || texture->w <= 0 || texture->h <= 0) return;
+        picture = {static_cast<const uint8_t*>(texture->pixels), texture->w, texture->h, texture->pitch};
+    }
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const DrawVertex* corner[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
+        drawTriangle(target, texture ? &picture : nullptr, corner, scaleX, scaleY, blend);
+    }
+}
+
+}  // namespace engine
