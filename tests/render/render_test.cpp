@@ -1,7 +1,8 @@
 // What the renderer puts on screen: the design area stretched to the target on each
 // axis, y up, opacity cascading, global drawing order, the fade through black, and a
-// visible placeholder for a missing picture. Drawn with SDL's software renderer into
-// a surface so the pixels can be read back exactly.
+// visible placeholder for a missing picture. Drawn into a surface so the pixels can be
+// read back exactly, both ways the renderer draws: its triangles sent to SDL's
+// software renderer, and drawn by the renderer itself on the CPU (headless frames).
 #include <SDL.h>
 
 #include "engine/base/Log.h"
@@ -22,7 +23,7 @@ Texture* solidTexture(uint8_t r, uint8_t g, uint8_t b, int size = 20) {
 
 }  // namespace
 
-class Rendering : public EngineTest {
+class Rendering : public EngineTest, public testing::WithParamInterface<bool> {
 protected:
     void target(int width, int height) {
         if (renderer_) renderer_.reset();
@@ -30,7 +31,7 @@ protected:
         if (surface_) SDL_FreeSurface(surface_);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<Renderer>(sdl_);
+        renderer_ = std::make_unique<Renderer>(sdl_, GetParam() ? surface_ : nullptr);
     }
     void TearDown() override {
         renderer_.reset();
@@ -59,7 +60,7 @@ protected:
     std::unique_ptr<Renderer> renderer_;
 };
 
-TEST_F(Rendering, DesignAreaStretchesOnEachAxisWithYUp) {
+TEST_P(Rendering, DesignAreaStretchesOnEachAxisWithYUp) {
     Scene* scene = runEmptyScene();
     spriteAt(scene, solidTexture(255, 0, 0), {100, 100});  // red, bottom left
     spriteAt(scene, solidTexture(0, 0, 255), {860, 540});  // blue, top right
@@ -81,7 +82,7 @@ TEST_F(Rendering, DesignAreaStretchesOnEachAxisWithYUp) {
     }
 }
 
-TEST_F(Rendering, OpacityCascadesAndGlobalOrderWins) {
+TEST_P(Rendering, OpacityCascadesAndGlobalOrderWins) {
     target(960, 640);
     Scene* scene = runEmptyScene();
     Node* half = Node::create();
@@ -100,7 +101,7 @@ TEST_F(Rendering, OpacityCascadesAndGlobalOrderWins) {
     EXPECT_EQ(c.g, 255);
 }
 
-TEST_F(Rendering, FadeDarkensTheOldSceneThenLightensTheNew) {
+TEST_P(Rendering, FadeDarkensTheOldSceneThenLightensTheNew) {
     target(960, 640);
     Scene* old = runEmptyScene();
     spriteAt(old, solidTexture(255, 0, 0, 960), {480, 320});
@@ -123,7 +124,7 @@ TEST_F(Rendering, FadeDarkensTheOldSceneThenLightensTheNew) {
     EXPECT_EQ(pixel(480, 320).b, 255);
 }
 
-TEST_F(Rendering, MissingPictureIsAVisiblePlaceholderReportedOnce) {
+TEST_P(Rendering, MissingPictureIsAVisiblePlaceholderReportedOnce) {
     TempDir dir;
     FileLookup::instance().setResourceRoot(dir.path());
     target(960, 640);
@@ -145,7 +146,7 @@ TEST_F(Rendering, MissingPictureIsAVisiblePlaceholderReportedOnce) {
                      "{\"t\": 0, \"ev\": \"missing\", \"path\": \"nowhere/ghost.png\"}\n");
 }
 
-TEST_F(Rendering, EmptyingTheCacheLeavesPicturesInUseOnScreen) {
+TEST_P(Rendering, EmptyingTheCacheLeavesPicturesInUseOnScreen) {
     target(960, 640);
     Scene* scene = runEmptyScene();
     Texture* red = solidTexture(255, 0, 0);
@@ -164,3 +165,6 @@ TEST_F(Rendering, EmptyingTheCacheLeavesPicturesInUseOnScreen) {
     EXPECT_EQ(TextureCache::instance().count(), 1u);
     EXPECT_NE(TextureCache::instance().textureForKey("used"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawers, Rendering, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "OnTheCpu" : "BySdl"; });
