@@ -1,13 +1,12 @@
 #include "engine/net/Downloader.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/TransferLoop.h"
 #include "engine/stage/Stage.h"
 
@@ -33,18 +32,19 @@ public:
           temporaryPath_(unit_.storagePath + ".part"),
           fileLimit_(fileLimit) {
         CURL* handle = easy();
-        curl_easy_setopt(handle, CURLOPT_URL, unit_.srcUrl.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout));
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(transferTimeout));
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fileLimit));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadTransfer::write);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadTransfer::progress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
+        if (!handle) return;  // no libcurl: the loop refuses to start it
+        curl().easy_setopt(handle, CURLOPT_URL, unit_.srcUrl.c_str());
+        curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+        curl().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout));
+        curl().easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(transferTimeout));
+        curl().easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(fileLimit));
+        curl().easy_setopt(handle, CURLOPT_WRITEFUNCTION, &DownloadTransfer::write);
+        curl().easy_setopt(handle, CURLOPT_WRITEDATA, this);
+        curl().easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+        curl().easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &DownloadTransfer::progress);
+        curl().easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+        curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
     }
 
     ~DownloadTransfer() override {
@@ -57,14 +57,14 @@ public:
 
     void finished(int result) override {
         long status = 0;
-        curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
         std::string problem;
         if (writeFailed_) {
             problem = "cannot write " + temporaryPath_;
         } else if (overLimit_ || result == CURLE_FILESIZE_EXCEEDED) {
             problem = "the file is over " + std::to_string(fileLimit_) + " bytes";
         } else if (result != CURLE_OK) {
-            problem = errorText_[0] ? errorText_ : curl_easy_strerror(CURLcode(result));
+            problem = errorText_[0] ? errorText_ : curl().easy_strerror(CURLcode(result));
         } else if (status < 200 || status > 299) {
             problem = "status " + std::to_string(status);
         }

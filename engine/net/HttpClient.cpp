@@ -1,10 +1,9 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/TransferLoop.h"
 #include "engine/stage/Stage.h"
 
@@ -25,14 +24,15 @@ class HttpTransfer : public Transfer {
 public:
     explicit HttpTransfer(HttpRequest request) : request_(std::move(request)) {
         CURL* handle = easy();
-        curl_easy_setopt(handle, CURLOPT_URL, request_.url.c_str());
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request_.connectTimeoutSeconds));
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(request_.transferTimeoutSeconds));
-        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::write);
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
+        if (!handle) return;  // no libcurl: the loop refuses to start it
+        curl().easy_setopt(handle, CURLOPT_URL, request_.url.c_str());
+        curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(request_.connectTimeoutSeconds));
+        curl().easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(request_.transferTimeoutSeconds));
+        curl().easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.bodyLimit));
+        curl().easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::write);
+        curl().easy_setopt(handle, CURLOPT_WRITEDATA, this);
+        curl().easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText_);
     }
 
     void finished(int result) override {
@@ -42,10 +42,10 @@ public:
         if (overLimit_ || result == CURLE_FILESIZE_EXCEEDED) {
             response.error = "the answer is over " + std::to_string(request_.bodyLimit) + " bytes";
         } else if (result != CURLE_OK) {
-            response.error = errorText_[0] ? errorText_ : curl_easy_strerror(CURLcode(result));
+            response.error = errorText_[0] ? errorText_ : curl().easy_strerror(CURLcode(result));
         } else {
             long status = 0;
-            curl_easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
+            curl().easy_getinfo(easy(), CURLINFO_RESPONSE_CODE, &status);
             response.succeeded = true;
             response.status = static_cast<int>(status);
             response.body = std::move(body_);

@@ -1,33 +1,17 @@
 #include "engine/net/TransferLoop.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/stage/Stage.h"
 
 namespace engine::net {
 
-namespace {
-
-// curl's global state, set up once for the process.
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl() { static CurlGlobal global; }
-
-}  // namespace
-
-Transfer::Transfer() {
-    ensureCurl();
-    easy_ = curl_easy_init();
-}
+Transfer::Transfer() : easy_(CurlLibrary::open() ? curl().easy_init() : nullptr) {}
 
 Transfer::~Transfer() {
-    if (easy_) curl_easy_cleanup(easy_);
+    if (easy_) curl().easy_cleanup(easy_);
 }
 
 TransferLoop& TransferLoop::instance() {
@@ -37,29 +21,29 @@ TransferLoop& TransferLoop::instance() {
     return *loop;
 }
 
-TransferLoop::TransferLoop() {
-    ensureCurl();
-    multi_ = curl_multi_init();
-}
+// The multi handle (and with it libcurl) is made by the first transfer started.
+TransferLoop::TransferLoop() = default;
 
 TransferLoop::~TransferLoop() {
-    for (auto& running : transfers_) curl_multi_remove_handle(multi_, running.transfer->easy());
+    for (auto& running : transfers_) curl().multi_remove_handle(multi_, running.transfer->easy());
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) curl().multi_cleanup(multi_);
 }
 
 bool TransferLoop::start(std::unique_ptr<Transfer> transfer) {
-    if (!multi_ || !transfer || !transfer->easy()) return false;
+    if (!transfer || !transfer->easy()) return false;
+    if (!multi_) multi_ = curl().multi_init();
+    if (!multi_) return false;
     CURL* easy = transfer->easy();
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Lagoonette");
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+    curl().easy_setopt(easy, CURLOPT_USERAGENT, "Lagoonette");
     // A proxy from the environment must not swallow loopback traffic (tests, tools).
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    if (curl_multi_add_handle(multi_, easy) != CURLM_OK) return false;
+    curl().easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    if (curl().multi_add_handle(multi_, easy) != CURLM_OK) return false;
     transfers_.push_back({++lastId_, std::move(transfer)});
     // A stage reset drops every hook: hook in afresh so this transfer is polled.
     if (hookId_) Stage::instance().removeStepHook(hookId_);
@@ -79,7 +63,7 @@ void TransferLoop::cancelOwner(uint64_t owner) {
     std::vector<Running> cancelled;
     std::move(doomed, transfers_.end(), std::back_inserter(cancelled));
     transfers_.erase(doomed, transfers_.end());
-    for (auto& running : cancelled) curl_multi_remove_handle(multi_, running.transfer->easy());
+    for (auto& running : cancelled) curl().multi_remove_handle(multi_, running.transfer->easy());
     cancelled.clear();  // destroyed here, never called back
     updateHold();
 }
@@ -90,7 +74,7 @@ void TransferLoop::poll() {
         return;
     }
     int stillRunning = 0;
-    curl_multi_perform(multi_, &stillRunning);
+    curl().multi_perform(multi_, &stillRunning);
 
     // Note what is done before calling anyone back: a callback may start or cancel
     // transfers (and curl may hand a new transfer an old handle's address).
@@ -100,7 +84,7 @@ void TransferLoop::poll() {
     };
     std::vector<Done> done;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         for (const auto& running : transfers_) {
             if (running.transfer->easy() == message->easy_handle) {
@@ -115,7 +99,7 @@ void TransferLoop::poll() {
         if (found == transfers_.end()) continue;  // cancelled by an earlier callback
         std::unique_ptr<Transfer> transfer = std::move(found->transfer);
         transfers_.erase(found);
-        curl_multi_remove_handle(multi_, transfer->easy());
+        curl().multi_remove_handle(multi_, transfer->easy());
         transfer->finished(item.result);
     }
     updateHold();
