@@ -1,7 +1,6 @@
 #include "host/Host.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -27,6 +26,7 @@
 #include "engine/base/StepRate.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PictureDecoder.h"
+#include "engine/content/PngFile.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
@@ -207,10 +207,8 @@ public:
         drawOverlay();
         SDL_Surface* pixels = renderer_->readPixels();
         if (!pixels) return false;
-        std::string temp = path + ".part";
-        bool ok = IMG_SavePNG(pixels, temp.c_str()) == 0 && std::rename(temp.c_str(), path.c_str()) == 0;
+        bool ok = engine::writePng(pixels, path);
         SDL_FreeSurface(pixels);
-        if (!ok) std::remove(temp.c_str());
         return ok;
     }
 

@@ -1,7 +1,6 @@
 #include "engine/content/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -65,8 +64,6 @@ int PictureDecoder::start(int workers) {
     // Leave the main thread its core.
     workers = std::min(workers, cores - 1);
     if (workers <= 0) return 0;
-    // The PNG decoder loads itself on first use; do that here, not racing in a worker.
-    IMG_Init(IMG_INIT_PNG);
     stopping_ = false;
     try {
         for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { work(); });

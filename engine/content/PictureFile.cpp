@@ -1,7 +1,6 @@
 #include "engine/content/PictureFile.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <sys/stat.h>
 
 // A build without LZ4 (the browser build, until its libraries have it) reads the PNGs
@@ -19,6 +18,7 @@
 #include "engine/base/FileRead.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PictureHeader.h"
+#include "engine/content/PngFile.h"
 
 namespace engine {
 
@@ -50,19 +50,6 @@ long long modified(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-}
-
-SDL_Surface* decodePng(std::string_view bytes) {
-    if (!pngChunksWhole(bytes)) return nullptr;
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    SDL_Surface* surface = memory ? IMG_LoadPNG_RW(memory) : nullptr;
-    if (memory) SDL_RWclose(memory);
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-    }
-    return surface;
 }
 
 }  // namespace

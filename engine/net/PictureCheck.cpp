@@ -1,9 +1,9 @@
 #include "engine/net/PictureCheck.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/FileRead.h"
+#include "engine/content/PngFile.h"
 
 namespace engine::net {
 
@@ -19,12 +19,8 @@ bool decodesAsPng(const std::string& path, int largestSide) {
     if (readRegularFile(path, kLargestPictureFile, bytes) != FileReadResult::Read) return false;
     // Width and height from the header before any decoding.
     uint32_t width = 0, height = 0;
-    if (checkPngHeader(bytes, width, height, largestSide) != PictureHeaderCheck::Fits || !pngChunksWhole(bytes))
-        return false;
-    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!memory) return false;
-    SDL_Surface* picture = IMG_LoadPNG_RW(memory);
-    SDL_RWclose(memory);
+    if (checkPngHeader(bytes, width, height, largestSide) != PictureHeaderCheck::Fits) return false;
+    SDL_Surface* picture = decodePng(bytes);
     if (!picture) return false;
     bool sized = picture->w == int(width) && picture->h == int(height);
     SDL_FreeSurface(picture);

@@ -1,7 +1,6 @@
 #include "engine/platform/ScreenCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PngFile.h"
 #include "engine/content/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/stage/Stage.h"
@@ -33,15 +33,6 @@ std::vector<Request>& waiting() {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
-
-// Writes beside the target and renames over it, so the file is either the old
-// picture or the whole new one.
-bool writePng(SDL_Surface* pixels, const std::string& path) {
-    std::string temporary = path + ".part";
-    bool ok = IMG_SavePNG(pixels, temporary.c_str()) == 0 && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
-}
 
 }  // namespace
 
