@@ -1,16 +1,17 @@
 // The whole game headless, as the tests and the monkey play it: every level's
 // walkthrough (tests/activities/walkthroughs: launch, main menu, hub, the level, the
 // scene after it) played by build/lagoonette --headless, one process each, each from
-// a fresh data folder, start-up and shutdown included. Reported as simulated seconds
-// per wall second over all of them, with their largest peak memory.
-//   BM_PlaythroughHeadless: the scripts without their shots (nothing is drawn).
-//     Targets: the play >= 1,000x real time; peak RSS <= 120 MB.
+// a fresh data folder, launch to exit: start-up and shutdown included. Reported as
+// simulated seconds per wall second over all of them (the median run), with their
+// largest peak memory.
+//   BM_PlaythroughHeadless: the scripts without their shots (the photo levels still
+//     draw the frame they capture). Targets: the whole processes >= 1,000x real time;
+//     peak RSS <= 120 MB.
 //   BM_PlaythroughStartFloor: the same processes started and ended with nothing to
-//     play (--seconds 0): the part of the whole-process figure that is the start-up
-//     of a program linked to 112 shared libraries, not the game. The play figure is
-//     the simulated time over (playthrough - floor); both are printed.
-//   BM_PlaythroughHeadlessWithShots: the scripts as they are (a shot draws through the
-//     GL driver); reported only.
+//     play (--seconds 0), in the same run: how much of the wall time is start-up
+//     (loading the program's shared libraries); printed beside, not taken off.
+//   BM_PlaythroughHeadlessWithShots: the scripts as they are (each shot drawn on the
+//     CPU and written); reported only.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -157,24 +158,24 @@ std::string figure(const char* format, double value) {
 }
 
 const bool registered =
-    (bench::addCheck("headless full game, the play >= 1000x real time (medians)",
+    (bench::addCheck("headless full game, whole processes >= 1000x real time (medians)",
                      [](std::string& detail) {
                          const Run run = medianRun(Kind::Plain), start = medianRun(Kind::StartOnly);
-                         const double played = run.wallSeconds - start.wallSeconds;
-                         const double speed = played > 0 ? run.simulatedSeconds / played : 0;
+                         const double speed = speedOf(run);
                          detail = figure("%.0fx", speed) + figure(" (%.1f simulated s", run.simulatedSeconds) +
-                                  figure(" in %.3f wall s", run.wallSeconds) +
-                                  figure(" less %.3f s of process start-up);", start.wallSeconds) +
-                                  figure(" whole processes %.0fx", speedOf(run)) +
-                                  figure(" (%.0fx of CPU time: a loaded machine stretches wall time);",
+                                  figure(" in %.3f wall s, launch to exit;", run.wallSeconds) +
+                                  figure(" %.0fx of CPU time: a loaded machine stretches wall time);",
                                          run.cpuSeconds > 0 ? run.simulatedSeconds / run.cpuSeconds : 0) +
+                                  figure(" start-up floor %.3f s", start.wallSeconds) +
+                                  figure(" (%.0f%% of the wall);",
+                                         run.wallSeconds > 0 ? 100 * start.wallSeconds / run.wallSeconds : 0) +
                                   figure(" with shots %.0fx", speedOf(medianRun(Kind::WithShots)));
                          return speed >= 1000 && run.ok;
                      }),
      bench::addCheck("headless peak RSS over the full game <= 120 MB",
                      [](std::string& detail) {
                          const double peak = largestPeakMegabytes(Kind::Plain);
-                         detail = figure("%.1f MB", peak) + figure("; with shots (the GL driver drawing) %.1f MB",
+                         detail = figure("%.1f MB", peak) + figure("; with shots %.1f MB",
                                                                    largestPeakMegabytes(Kind::WithShots));
                          return peak > 0 && peak <= 120;
                      }),

@@ -68,11 +68,16 @@ struct Picture {
     const uint8_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
 
-    // The nearest texel to (u, v), the edge texel beyond the picture (clamp to edge).
-    const uint8_t* texel(double u, double v) const {
-        const int x = std::clamp(int(std::floor(u * width)), 0, width - 1);
-        const int y = std::clamp(int(std::floor(v * height)), 0, height - 1);
-        return pixels + y * pitch + x * 4;
+    // The texel holding the point (x, y) in texels, the edge texel beyond the picture
+    // (clamp to edge).
+    const uint8_t* texel(double x, double y) const {
+        return pixels + std::clamp(wholePart(y), 0, height - 1) * pitch + std::clamp(wholePart(x), 0, width - 1) * 4;
+    }
+    // floor(), cheaply, for the range a texel index can take.
+    static int wholePart(double value) {
+        const double bounded = std::clamp(value, -1e9, 1e9);
+        const int whole = int(bounded);
+        return whole - (bounded < double(whole));
     }
 };
 
@@ -124,8 +129,10 @@ void drawTriangle(SDL_Surface* target, const Picture* picture, const DrawVertex*
         return out;
     };
     enum { U, V, R, G, B, A, kPlanes };
-    Plane planes[kPlanes] = {plane(corner[0]->u, corner[1]->u, corner[2]->u),
-                             plane(corner[0]->v, corner[1]->v, corner[2]->v),
+    // Texture coordinates in texels.
+    const float wide = picture ? float(picture->width) : 1.0f, high = picture ? float(picture->height) : 1.0f;
+    Plane planes[kPlanes] = {plane(corner[0]->u * wide, corner[1]->u * wide, corner[2]->u * wide),
+                             plane(corner[0]->v * high, corner[1]->v * high, corner[2]->v * high),
                              plane(corner[0]->r, corner[1]->r, corner[2]->r),
                              plane(corner[0]->g, corner[1]->g, corner[2]->g),
                              plane(corner[0]->b, corner[1]->b, corner[2]->b),
@@ -133,6 +140,8 @@ void drawTriangle(SDL_Surface* target, const Picture* picture, const DrawVertex*
     const bool oneColour = std::equal(&corner[0]->r, &corner[0]->r + 4, &corner[1]->r) &&
                            std::equal(&corner[0]->r, &corner[0]->r + 4, &corner[2]->r);
     const Colour flat{corner[0]->r, corner[0]->g, corner[0]->b, corner[0]->a};
+    // White, opaque: the texels as they are.
+    const bool plain = oneColour && flat.r == 255 && flat.g == 255 && flat.b == 255 && flat.a == 255;
     auto channel = [](double value) { return unsigned(std::clamp(std::lround(value), 0L, 255L)); };
 
     for (int y = y0; y <= y1; ++y, rowValue[0] += stepY[0], rowValue[1] += stepY[1], rowValue[2] += stepY[2]) {
@@ -158,7 +167,8 @@ void drawTriangle(SDL_Surface* target, const Picture* picture, const DrawVertex*
             Colour c = oneColour ? flat : Colour{channel(at(R, x)), channel(at(G, x)), channel(at(B, x)), channel(at(A, x))};
             if (picture) {
                 const uint8_t* t = picture->texel(at(U, x), at(V, x));
-                c = {multiply(t[0], c.r), multiply(t[1], c.g), multiply(t[2], c.b), multiply(t[3], c.a)};
+                c = plain ? Colour{t[0], t[1], t[2], t[3]}
+                          : Colour{multiply(t[0], c.r), multiply(t[1], c.g), multiply(t[2], c.b), multiply(t[3], c.a)};
             }
             if (c.a != 0) blendPixel(out, c, blend);
         }
