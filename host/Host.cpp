@@ -71,7 +71,8 @@ struct SurfaceDeleter {
 };
 
 // The drawing side: a real window, or (headless) pixels in memory made on the first
-// shot or capture, drawn on the CPU: headless loads no video or GL driver at all.
+// shot or capture, drawn on the CPU: headless loads no video or GL driver at all
+// (--frame-costs excepted, see openDisplay).
 class Display {
 public:
     Display(const Options& options) : options_(options) {}
@@ -100,7 +101,11 @@ public:
 
 private:
     bool openDisplay(bool visible) {
-        if (!visible) return openCanvas();
+        // Headless frames are drawn on the CPU, unless every step is drawn to measure
+        // what it costs (--frame-costs): that is drawn as the window draws it, on the
+        // GPU, through SDL's offscreen driver.
+        if (!visible && options_.frameCostsPath.empty()) return openCanvas();
+        if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failure_ = std::string("no display for a window (") + SDL_GetError() + ")";
             engine::logLine("host: no video (%s)", SDL_GetError());
