@@ -108,9 +108,10 @@ function benchDesktop(args) {
   try {
     const costs = path.join(work, 'costs.txt');
     const started = Date.now();
-    const run = spawnSync(args.desktop, ['--headless', '--script', path.resolve(args.script), '--frame-costs', costs,
+    const run = spawnSync(path.resolve(args.desktop), ['--headless', '--script', path.resolve(args.script), '--frame-costs', costs,
                                          '--data-dir', path.join(work, 'save')], { cwd: work, encoding: 'utf8' });
-    if (run.status !== 0) throw new Error(`the desktop run failed (status ${run.status}): ${run.stderr}`);
+    if (run.status !== 0)
+      throw new Error(`the desktop run failed (${run.error ?? `status ${run.status}`}): ${run.stderr ?? ''}`);
     const lines = fs.readFileSync(costs, 'utf8').split('\n').filter(Boolean);
     const first = /^first-frame-epoch-ms (\S+)$/.exec(lines[0]);
     const frames = lines.slice(1).map(Number);
@@ -124,37 +125,59 @@ function benchDesktop(args) {
 
 // --bench: the page's load to its first frame, and what a frame costs the game once
 // the script's scene has settled (the frames of its second half), against the desktop
-// headless build (--desktop BINARY) on the same script.
+// headless build (--desktop BINARY) on the same script. Each figure is the median of
+// --runs runs (3 unless said), the two sides taking turns; a fresh browser each time,
+// so nothing is cached between the page's loads.
 async function bench(args) {
   const root = path.resolve(args.page);
   const server = await serve(root, fs.readFileSync(args.script, 'utf8'));
   const timeoutMs = Number(args.timeout) * 1000;
-  const browser = await launch(timeoutMs);
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 960, height: 640 });
-    await page.goto(`http://127.0.0.1:${server.address().port}/index.html?script=/test-script.txt`,
-                    { waitUntil: 'load', timeout: timeoutMs });
-    await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
-                               { timeout: timeoutMs, polling: 250 });
-    const state = await page.evaluate(() => ({ firstFrame: window.lagoonette.firstFrame,
-                                               frames: window.lagoonette.frames, status: window.lagoonette.status }));
-    if (state.status !== 0 || state.firstFrame === null || state.frames.length < 10)
-      throw new Error(`the page did not play (status ${state.status}, ${state.frames.length} frames)`);
-    const web = { firstFrame: state.firstFrame, ...steady(state.frames) };
-    const desktop = benchDesktop(args);
-    const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
-    for (const [name, figures] of [['browser', web], ['desktop', desktop]]) {
-      console.log(`${name}: load to first frame ${figures.firstFrame.toFixed(0)} ms; frame ` +
-                  `${figures.median.toFixed(2)} ms median, ${figures.p95.toFixed(2)} ms p95 (${figures.count} frames)`);
+  const runs = Math.max(1, Number(args.runs ?? 3));
+  const pageRun = async () => {
+    const browser = await launch(timeoutMs);
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 960, height: 640 });
+      await page.goto(`http://127.0.0.1:${server.address().port}/index.html?script=/test-script.txt`,
+                      { waitUntil: 'load', timeout: timeoutMs });
+      await page.waitForFunction(() => window.lagoonette && window.lagoonette.phase === 'over',
+                                 { timeout: timeoutMs, polling: 250 });
+      const state = await page.evaluate(() => ({ firstFrame: window.lagoonette.firstFrame,
+                                                 frames: window.lagoonette.frames, status: window.lagoonette.status }));
+      if (state.status !== 0 || state.firstFrame === null || state.frames.length < 10)
+        throw new Error(`the page did not play (status ${state.status}, ${state.frames.length} frames)`);
+      return { firstFrame: state.firstFrame, ...steady(state.frames) };
+    } finally {
+      await browser.close();
     }
-    console.log(`ratio browser / desktop: load to first frame ${ratio(web.firstFrame, desktop.firstFrame)}, ` +
-                `frame median ${ratio(web.median, desktop.median)}, p95 ${ratio(web.p95, desktop.p95)}`);
+  };
+  try {
+    const results = { browser: [], desktop: [] };
+    for (let i = 0; i < runs; ++i) {
+      results.browser.push(await pageRun());
+      results.desktop.push(benchDesktop(args));
+    }
+    const median = (list, key) => list.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(list.length / 2)];
+    const figures = {};
+    for (const side of ['browser', 'desktop']) {
+      figures[side] = Object.fromEntries(['firstFrame', 'median', 'p95', 'count']
+        .map((key) => [key, median(results[side], key)]));
+    }
+    const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
+    console.log(`== web benchmark: ${os.cpus().length} cores, load average ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}, ` +
+                `median of ${runs} runs, the main menu after the launch`);
+    for (const side of ['browser', 'desktop']) {
+      const f = figures[side];
+      console.log(`${side}: load to first frame ${f.firstFrame.toFixed(0)} ms; frame ${f.median.toFixed(2)} ms median, ` +
+                  `${f.p95.toFixed(2)} ms p95 (${f.count} frames a run)`);
+    }
+    const b = figures.browser, d = figures.desktop;
+    console.log(`ratio browser / desktop: load to first frame ${ratio(b.firstFrame, d.firstFrame)}, ` +
+                `frame median ${ratio(b.median, d.median)}, p95 ${ratio(b.p95, d.p95)}`);
     console.log('(a frame: the step and the drawing on the main thread, to the present; the GL work itself is ' +
                 'done in the browser\'s GPU process, on the desktop by Mesa in this process)');
-    console.log(`BENCH ${JSON.stringify({ web, desktop })}`);
+    console.log(`BENCH ${JSON.stringify(figures)}`);
   } finally {
-    await browser.close();
     server.close();
   }
 }
