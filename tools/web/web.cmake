@@ -40,6 +40,13 @@ add_custom_target(picture-forms ALL
     COMMENT "Packing the load-ready pictures into ${LAGOONETTE_DATA_DIR}"
     USES_TERMINAL)
 add_dependencies(picture-forms data pack-pictures)
+# What the page downloads: each picture once, in its load-ready form (tools/web/page-data).
+set(PAGE_DATA_DIR ${CMAKE_BINARY_DIR}/page-data)
+add_custom_target(page-data ALL
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/page-data ${LAGOONETTE_DATA_DIR} ${PAGE_DATA_DIR}
+    BYPRODUCTS ${CMAKE_BINARY_DIR}/page-data.stamp
+    USES_TERMINAL)
+add_dependencies(page-data picture-forms)
 
 # --- engine: the HTTP client and downloader on the browser's fetch, no curl --------
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/*.cpp)
@@ -69,7 +76,7 @@ add_executable(index ${HOST_SOURCES})
 set_target_properties(index PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 target_link_libraries(index PRIVATE game)
 target_compile_definitions(index PRIVATE LAGOONETTE_DEFAULT_DATA="/data")
-add_dependencies(index data picture-forms)
+add_dependencies(index page-data)
 set(WEB_SHELL ${CMAKE_SOURCE_DIR}/tools/web/shell.html)
 # SDL's audio resumes the browser's audio on the first touch through these (a file:
 # the names start with $, which no shell or generator passes along untouched).
@@ -81,5 +88,6 @@ target_link_options(index PRIVATE
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-funcs.json
     -sMINIFY_HTML=0 -sEXIT_RUNTIME=0 -sINVOKE_RUN=0
     --shell-file ${WEB_SHELL}
-    --preload-file ${LAGOONETTE_DATA_DIR}@/data)
-set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL})
+    --preload-file ${PAGE_DATA_DIR}@/data)
+# Packed again when the shell or the data changed (the stamp changes only then).
+set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${CMAKE_BINARY_DIR}/page-data.stamp)
