@@ -50,7 +50,7 @@ add_dependencies(page-data picture-forms)
 
 # --- engine: the HTTP client and downloader on the browser's fetch, no curl --------
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*/*.cpp)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/(JniJavaChannel|TransferLoop|HttpClient|Downloader)\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX ".*/(JniJavaChannel|TransferLoop|HttpClient|Downloader|CurlLibrary)\\.cpp$")
 file(GLOB ENGINE_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/net/web/*.cpp)
 add_library(engine STATIC ${ENGINE_SOURCES} ${ENGINE_WEB_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
