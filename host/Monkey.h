@@ -8,11 +8,12 @@
 //
 // It stops with status 3 and the seed when a trace line is not JSON, a data file is
 // `missing`, or the game is soft-locked: no way on shown for 30 s, a loading screen
-// up for more than 30 s (SoftLock.h), or (found by tapping them) ways on that are
-// shown but lead nowhere. A crash or a sanitizer report ends the process with the
-// seed already said. When the game ends by itself (the exit menu's yes) the monkey
-// launches it again until its N events are spent. At the end it prints a summary:
-// events, launches, scenes visited, levels finished, simulated seconds.
+// up longer than any the game runs by itself, 31.2 s (SoftLock.h), or (found by
+// tapping them) ways on that are shown but lead nowhere. A crash or a sanitizer
+// report ends the process with the seed already said. When the game ends by itself
+// (the exit menu's yes) the monkey launches it again until its N events are spent. At
+// the end it prints a summary: events, launches, scenes visited, levels finished,
+// simulated seconds.
 //
 // Guided (`--guided DIR`): plays each level's walkthrough (DIR/<SceneClass>.script,
 // one launch each) with N chaos events between its steps (never on back, next, home or

@@ -1,11 +1,17 @@
 #include "host/SoftLock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "bridge/loadAd.h"
 #include "engine/scene/Node.h"
 
 namespace host {
+
+const double SoftLockWatch::kLongestLoadingSeconds =
+    std::max(kLongestStuckSeconds, double(loadAd::barDelaySeconds) + loadAd::longestWaitSeconds +
+                                       double(loadAd::endingSeconds));
 
 namespace {
 
@@ -63,7 +69,7 @@ bool SoftLockWatch::stuck(engine::Node* scene, bool inTransition, bool inBackgro
     } else if (!inBackground) {
         loadingFor_ += now - since;
     }
-    if (loading_ && loadingFor_ > kLongestStuckSeconds) {
+    if (loading_ && loadingFor_ > kLongestLoadingSeconds) {
         std::snprintf(text, sizeof text, "a loading screen has been up for %.0f s of play", loadingFor_);
         what = text;
         return true;

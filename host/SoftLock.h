@@ -1,10 +1,12 @@
 // The monkey's soft-lock watch: a game is stuck when, for 30 s of simulated time, no
 // way on is shown (neither back or next, nor a shown popup's buttons, nor the camera,
 // nor an exit menu's buttons, nor the title screen's play or the hub's buttons), or a
-// loading screen stays up for more than 30 s of play (the time in the background,
-// when the game's clocks stand still, does not count; an activity's own screen goes
-// after "load" + 1.2 s, 6.2 s as the game launches). Told of scene changes from the
-// trace and asked once a second with the running scene, whose tree it reads.
+// loading screen stays up for more than 30 s of play and longer than any screen the
+// game runs by itself (the time in the background, when the game's clocks stand still,
+// does not count). An activity's screen goes after "load" + 1.2 s: 6.2 s as the game
+// launches, 31.2 s at the longest "load" the promotion server may set (30 s, held by
+// the screen); that one is play, not a lock. Told of scene changes from the trace and
+// asked once a second with the running scene, whose tree it reads.
 //
 // A way on that is shown but leads nowhere when touched is the monkey's probe to find
 // (Monkey.cpp); this watch only reads the scene tree. It owns nothing.
@@ -22,6 +24,8 @@ namespace host {
 class SoftLockWatch {
 public:
     static constexpr double kLongestStuckSeconds = 30;
+    // Past this a loading screen is stuck: 30 s, or the longest the game's own runs.
+    static const double kLongestLoadingSeconds;
 
     // The nodes of the running scene a child can see and touch to go on, front to back
     // as they are found: named as a way on, shown with all their ancestors, not faded

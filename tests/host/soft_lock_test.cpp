@@ -1,7 +1,7 @@
 // The monkey's soft-lock watch over an activity with its back button shown: an
-// activity's loading screen that goes in its own time is play, one that stays up for
-// more than 30 s of play is a lock; the background, where the game's clocks stand
-// still, does not count.
+// activity's loading screen that goes in its own time is play, the longest the game
+// runs (31.2 s) too; one that stays up longer than that, and more than 30 s of play,
+// is a lock. The background, where the game's clocks stand still, does not count.
 #include <functional>
 
 #include "engine/scene/Node.h"
@@ -12,7 +12,7 @@ using namespace engine;
 
 class SoftLock : public EngineTest {};
 
-TEST_F(SoftLock, ALoadingScreenUpForMoreThanThirtySecondsOfPlayIsALock) {
+TEST_F(SoftLock, ALoadingScreenUpLongerThanTheGameEverRunsOneIsALock) {
     struct Case {
         const char* what;
         std::function<bool(int)> screenUp, away;  // at second t
@@ -23,9 +23,10 @@ TEST_F(SoftLock, ALoadingScreenUpForMoreThanThirtySecondsOfPlayIsALock) {
     const Case cases[] = {
         {"the launch's screen (6.2 s) and another after a back", [](int t) { return t < 7 || (t >= 20 && t < 27); },
          never, -1},
-        {"a screen that never goes", [](int) { return true; }, never, 31},
+        {"the longest screen the game runs by itself", [](int t) { return t < 32; }, never, -1},
+        {"a screen that never goes", [](int) { return true; }, never, 32},
         {"up 25 s, 20 s in the background, 10 s more", [](int t) { return t < 55; },
-         [](int t) { return t >= 25 && t < 45; }, 51},
+         [](int t) { return t >= 25 && t < 45; }, 52},
         {"two screens of 20 s with a gap", [](int t) { return t < 20 || (t >= 21 && t < 41); }, never, -1},
         {"a screen whose layer is hidden is not up", [](int) { return true; }, never, -1, true},
     };

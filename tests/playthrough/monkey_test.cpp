@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "playthrough/VariantServer.h"
 #include "support/ChildProcess.h"
 #include "support/ShadowData.h"
 #include "support/TempDir.h"
@@ -122,4 +123,30 @@ TEST(Monkey, GuidedFindsALevelThatNoLongerFinishesOrHasNoWalkthrough) {
     MonkeyRun gap = runMonkey(dir, {"--monkey", "5", "--seed", "2", "--guided", dir.file("gap")});
     EXPECT_EQ(gap.status, 3) << gap.output;
     EXPECT_NE(gap.output.find("level 2 is in the game but has no walkthrough"), std::string::npos) << gap.output;
+}
+
+TEST(Monkey, TheLongestLoadingScreenThePromotionServerMaySetIsPlayNotALock) {
+    // "load" 30 s, the most the screen holds: each activity opens under a screen of 31.2 s.
+    VariantServer promotion;
+    std::string error;
+    ASSERT_TRUE(promotion.start(2, 30, 30, error)) << error;
+    TempDir dir;
+    MonkeyRun run = runMonkey(dir, {"--monkey", "1000", "--seed", "5", "--promo-server", promotion.server->baseUrl()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("monkey: nothing found"), std::string::npos) << run.output;
+    // At least one screen stayed up its whole time: "isOnLoading" true, then false 31 s on.
+    double longest = 0, upAt = -1;
+    std::istringstream lines(run.trace);
+    for (std::string line; std::getline(lines, line);) {
+        json_error_t parseError;
+        json_t* event = json_loads(line.c_str(), 0, &parseError);
+        const char* key = json_string_value(json_object_get(event, "key"));
+        if (key && std::string(key) == "isOnLoading") {
+            const double t = json_number_value(json_object_get(event, "t"));
+            if (json_is_true(json_object_get(event, "value"))) upAt = t;
+            else if (upAt >= 0) longest = std::max(longest, t - upAt), upAt = -1;
+        }
+        json_decref(event);
+    }
+    EXPECT_GT(longest, 30.9) << "no loading screen ran its whole time";
 }
