@@ -23,9 +23,10 @@ PictureHeaderCheck checkPngHeader(std::string_view bytes, uint32_t& width, uint3
                                   int largestSide = kLargestPictureSide);
 
 // Whether every chunk of the PNG in `bytes` lies whole inside them, from the header
-// to "IEND". Checked before decoding: the decoder does not stop where the bytes end,
-// so a picture cut short, or a chunk that claims more bytes than there are (up to
-// 2 GB), has it reading and checksumming stale bytes for seconds or for ever.
+// to "IEND". Checked before decoding, so that no decoder ever reads past the bytes: a
+// picture cut short, or a chunk that claims more bytes than there are (up to 2 GB),
+// once had a picture library that did not stop at the end reading and checksumming
+// stale bytes for ever.
 bool pngChunksWhole(std::string_view bytes);
 
 }  // namespace engine

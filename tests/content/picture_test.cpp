@@ -134,7 +134,7 @@ TEST_F(Pictures, APictureThatIsNoFittingPngIsAPlaceholderReportedOnceWithItsReas
         {"cut.png", png.substr(0, png.size() - 20), "does not decode"},
         {"wider.png", claimingSize(png, 9, 6), "does not decode"},
         // Found by fuzzing: after the header a "bKGD" chunk that claims 64 MB of the file's
-        // 84 bytes; the decoder read on past the end for ever.
+        // 84 bytes; the picture library the game had read on past the end for ever.
         {"endless.png", png.substr(0, 33) + endlessTail(), "does not decode"},
     };
     const long peakBefore = peakMemoryKilobytes();

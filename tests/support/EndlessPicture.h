@@ -1,6 +1,7 @@
 // A picture the fuzzer found: what followed a PNG's header (signature and IHDR) in a
 // 117-byte file, a "bKGD" chunk claiming 0x04000006 bytes, an IDAT, an IEND. Put after
-// any header and decoded, it never ended: the decoder reads on past the end.
+// any header and decoded by a picture library that does not stop at the end of its
+// bytes, it never ended.
 #pragma once
 
 #include <string>
