@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/LevelTable.h"
+#include "app/SettingsKeys.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/SceneFile.h"
@@ -49,6 +50,9 @@ struct Display : bench::OffscreenDisplay {
         std::filesystem::create_directories(writable);
         lookup.setWritableFolder(writable);
         engine::Settings::instance().open(writable);
+        // The levels are played as their tests play them: under the quickest loading
+        // screen (variant 3), which the walkthroughs' waits allow for.
+        engine::Settings::instance().setInt(app::keys::useCase, 3);
         engine::Audio::instance().open(true);
         // The level left running is taken down while the engine still stands.
         bench::addCleanup([this] {

@@ -75,6 +75,9 @@ long long busiestStep(unsigned level, size_t* commands, std::string& error) {
     hooks.after = [&](long long step, bool) {
         engine::Stage& stage = engine::Stage::instance();
         if (stage.inTransition() || !stage.runningScene()) return true;
+        // The loading screen covers the level's first seconds: the busiest moment is
+        // the child's play after it.
+        if (host::resolveTarget(stage.runningScene(), "loadingScreen")) return true;
         list.clear();
         engine::Renderer::collect(stage.runningScene(), engine::Affine{1, 0, 0, -1, 0, 640}, 255, list);
         if (list.commands.size() > most) {

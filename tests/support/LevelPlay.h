@@ -25,7 +25,8 @@ struct StepHooks {
 // over to another scene or asks for a screen capture (both need the host). False with `error` set when the script does not parse or a
 // command fails.
 bool play(unsigned level, const StepHooks& hooks, std::string& error);
-// The step of the level's busiest frame outside fades: the most draw commands.
+// The step of the level's busiest frame outside fades and the loading screen: the
+// most draw commands.
 long long busiestStep(unsigned level, size_t* commands, std::string& error);
 
 }  // namespace levelplay
