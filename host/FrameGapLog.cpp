@@ -7,7 +7,7 @@
 
 namespace host {
 
-void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene) {
+void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene, const Parts& parts) {
     const Clock::time_point now = Clock::now();
     if (started_) {
         const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
@@ -21,6 +21,7 @@ void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene)
                 Held& held = held_[size_t(heldCount_++)];
                 held.ms = ms;
                 held.simulatedSeconds = simulatedSeconds;
+                held.parts = parts;
                 // Only a held frame names its scene: the title is made, not kept.
                 std::snprintf(held.scene, sizeof held.scene, "%s", scene ? scene->title().c_str() : "");
             }
@@ -51,7 +52,8 @@ bool FrameGapLog::write(const std::string& path) const {
     std::fprintf(file, "held frames (gaps over %.0f ms): %lld\n", kHeldMs, heldTotal_);
     for (int i = 0; i < heldCount_; ++i) {
         const Held& held = held_[size_t(i)];
-        std::fprintf(file, "held %.1f ms at %.3f s in %s\n", held.ms, held.simulatedSeconds, held.scene);
+        std::fprintf(file, "held %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, uploads %.1f ms)\n", held.ms,
+                     held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs, held.parts.uploadMs);
     }
     return std::fclose(file) == 0;
 }

@@ -3,7 +3,8 @@
 // allocated per frame), written at the end: how many frames, the median, the 99th
 // percentile and the longest gap, how many gaps passed the 33 ms a 30 fps frame may
 // take, and each held frame (a gap of more than one and a half frames, 50 ms: one the
-// eye sees) with the simulated time and the scene it came in.
+// eye sees) with the simulated time, the scene it came in and where the time went
+// (the game's step, drawing and presenting, uploads after the present, the rest).
 #pragma once
 
 #include <array>
@@ -23,8 +24,13 @@ public:
     static constexpr double kBudgetMs = 33.4;
     static constexpr double kHeldMs = 50.0;
 
-    // Call right after each present, with the simulated time and the running scene.
-    void presented(double simulatedSeconds, const engine::Scene* scene);
+    // Where the time between two presents went, in milliseconds.
+    struct Parts {
+        double stepMs = 0, drawMs = 0, uploadMs = 0;
+    };
+    // Call right after each present, with the simulated time, the running scene and
+    // the parts of the pass that led to it (the uploads: those after the last present).
+    void presented(double simulatedSeconds, const engine::Scene* scene, const Parts& parts);
     // Writes the report; false when the file cannot be written.
     bool write(const std::string& path) const;
 
@@ -35,6 +41,7 @@ private:
     static constexpr int kMostHeld = 256;  // held frames listed one by one
     struct Held {
         double ms, simulatedSeconds;
+        Parts parts;
         char scene[48];
     };
     double percentileMs(double fraction) const;

@@ -54,6 +54,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kStep = std::chrono::microseconds(1000000 / engine::kStepsPerSecond);
+double milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 // Window: decoder threads for the pictures of a scene being built, and how long a
 // frame may spend uploading already decoded ones ahead of their first draw.
 constexpr int kDecoderThreads = 2;
@@ -381,7 +382,8 @@ private:
 // Ends what the run started, in the order the parts depend on each other.
 void shutDown(app::AppDelegate& game, Display& display, int status) {
     engine::traceEvent("exit").integer("status", status);
-    engine::Settings::instance().flush();
+    // The last values reach the file before the game ends, also from the writer thread.
+    engine::Settings::instance().finishWriting();
     engine::Stage::instance().reset();
     // The promotion downloads, the HTTP client and the Java side end with the stage.
     game.applicationWillTerminate();
@@ -452,6 +454,7 @@ public:
 
         clock_.waitForStep(stage);
         const FrameCosts::Clock::time_point passStart = FrameCosts::Clock::now();
+        const Clock::time_point stepStart = Clock::now();
         stage.step();
         if (stepsBeforeScript_ > 0) --stepsBeforeScript_;
         if (driver_) {
@@ -459,12 +462,17 @@ public:
         }
 
         if (windowed_) {
+            const Clock::time_point drawStart = Clock::now();
             display_.draw();
             engine::ScreenCapture::fulfil(display_.renderer());
             display_.drawOverlay();
             display_.present();
-            frameGaps_.presented(stage.time(), stage.runningScene());
+            const Clock::time_point presented = Clock::now();
+            parts_.stepMs = milliseconds(drawStart - stepStart);
+            parts_.drawMs = milliseconds(presented - drawStart);
+            frameGaps_.presented(stage.time(), stage.runningScene(), parts_);
             engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
+            parts_.uploadMs = milliseconds(Clock::now() - presented);
             if (costs_) costs_->drawn(passStart);
         } else if (costs_ && !offscreenFailed_) {
             // Every step drawn offscreen, as the window would draw it.
@@ -514,6 +522,7 @@ private:
     FrameGapLog frameGaps_;
     FrameCosts* costs_;
     bool offscreenFailed_ = false;
+    FrameGapLog::Parts parts_;
 #ifdef __EMSCRIPTEN__
     double nextStepMs_ = 0;
 #endif
@@ -556,6 +565,10 @@ int runHost(const Options& options, HostDriver* driver) {
     // still shows. Headless decodes a picture on the main thread when it is first drawn
     // (a shot, a capture), so headless runs never wait on a thread and stay the same.
     if (!options.headless) engine::PictureDecoder::instance().start(kDecoderThreads);
+#ifndef __EMSCRIPTEN__
+    // The settings file's fsync would hold a frame: in the window a thread writes it.
+    if (!options.headless) engine::Settings::instance().writeInBackground();
+#endif
     if (!game.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lagoonette: the game did not start\n");
         shutDown(game, display, 1);

@@ -10,8 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
@@ -26,7 +30,130 @@ Settings::Type typeOf(const Settings::Value& value) {
     return Settings::Type::String;
 }
 
+// Temp file, fsync, rename, fsync of the folder: the file on disk is always the old
+// or the new one. The temp name is made fresh (O_EXCL, no links followed), so a FIFO,
+// a link or a folder left under that name can neither block nor redirect the write.
+// Any thread.
+bool writeSettingsFile(const std::string& path, const std::string& text, int& error) {
+    const std::string temp = path + ".tmp";
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    error = 0;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!error && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder is a copy of the page's storage: only a sync keeps it.
+    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('lagoonette: settings not kept: ' + err); }););
+#endif
+    return true;
+}
+
 }  // namespace
+
+// The writer thread. The main thread hands it texts (the newest replaces one not yet
+// begun) and reads back what became of them; the writer touches nothing else, and
+// logs nothing (the trace is the main thread's).
+class Settings::Writer {
+public:
+    struct Outcome {
+        bool ok;
+        int error;
+        bool last;  // the newest text handed over: nothing newer is on its way
+    };
+
+    Writer() : thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();  // the text it holds is written first
+    }
+
+    void hand(std::string path, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Job{std::move(path), std::move(text)};
+        }
+        wake_.notify_all();
+    }
+
+    // Waits until every text handed over is written (or failed).
+    void waitUntilIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !writing_; });
+    }
+
+    // The outcome of the writes finished since the last call (the latest), if any.
+    std::optional<Outcome> takeOutcome() {
+        std::lock_guard lock(mutex_);
+        std::optional<Outcome> outcome = outcome_;
+        if (outcome) outcome->last = !pending_ && !writing_;
+        outcome_.reset();
+        return outcome;
+    }
+
+private:
+    struct Job {
+        std::string path, text;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || pending_; });
+            if (!pending_) return;  // stopping, and everything is written
+            Job job = std::move(*pending_);
+            pending_.reset();
+            writing_ = true;
+            lock.unlock();
+            int error = 0;
+            const bool ok = writeSettingsFile(job.path, job.text, error);
+            lock.lock();
+            writing_ = false;
+            // A failure is kept over a later success until the main thread has seen it.
+            if (!outcome_ || ok == outcome_->ok || !ok) outcome_ = Outcome{ok, error, false};
+            if (!pending_) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<Job> pending_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::optional<Outcome> outcome_;
+    std::thread thread_;  // last: starts once the rest is ready
+};
+
+Settings::Settings() = default;
+Settings::~Settings() = default;
 
 Settings& Settings::instance() {
     static Settings settings;
@@ -35,6 +162,11 @@ Settings& Settings::instance() {
 
 void Settings::open(const std::string& directory) {
     if (dirty_) flush();
+    if (writer_) {
+        // The previous folder's last text goes there before the path changes.
+        writer_->waitUntilIdle();
+        collectWrites();
+    }
     values_.clear();
     dirty_ = false;
     writeFailing_ = false;
@@ -45,6 +177,8 @@ void Settings::open(const std::string& directory) {
 }
 
 void Settings::reset() {
+    if (writer_) writer_->waitUntilIdle();
+    writer_.reset();
     values_.clear();
     knownKeys_.clear();
     dirty_ = false;
@@ -154,50 +288,7 @@ void Settings::setString(std::string_view key, std::string_view value) {
     write(key, std::string(value));
 }
 
-// Temp file, fsync, rename, fsync of the folder: the file on disk is always the old
-// or the new one. The temp name is made fresh (O_EXCL, no links followed), so a FIFO,
-// a link or a folder left under that name can neither block nor redirect the write.
-bool Settings::writeFile(const std::string& text, int& error) {
-    const std::string temp = path_ + ".tmp";
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    error = 0;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && std::rename(temp.c_str(), path_.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    std::string folder = std::filesystem::path(path_).parent_path().string();
-    if (int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-#ifdef __EMSCRIPTEN__
-    // In the browser the folder is a copy of the page's storage: only a sync keeps it.
-    EM_ASM(FS.syncfs(false, function(err) { if (err) console.warn('lagoonette: settings not kept: ' + err); }););
-#endif
-    return true;
-}
-
-bool Settings::flush() {
-    if (!dirty_ || path_.empty()) return true;
+std::string Settings::fileText() const {
     json_t* root = json_object();
     for (const auto& [key, value] : values_) {
         json_t* item;
@@ -213,12 +304,13 @@ bool Settings::flush() {
     }
     char* dumped = json_dumps(root, JSON_INDENT(1) | JSON_SORT_KEYS);
     json_decref(root);
-    if (!dumped) return false;
+    if (!dumped) return {};
     std::string text = std::string(dumped) + "\n";
     free(dumped);
+    return text;
+}
 
-    int error = 0;
-    bool ok = writeFile(text, error);
+void Settings::noteOutcome(bool ok, int error) {
     if (!ok && !writeFailing_) {
         logLine("settings: could not write %s (%s); the game keeps its settings in memory and tries again",
                 path_.c_str(), std::strerror(error));
@@ -226,8 +318,53 @@ bool Settings::flush() {
         logLine("settings: %s is written again", path_.c_str());
     }
     writeFailing_ = !ok;
-    if (ok) dirty_ = false;
-    return ok;
+}
+
+void Settings::collectWrites() {
+    std::optional<Writer::Outcome> outcome = writer_->takeOutcome();
+    if (!outcome) return;
+    noteOutcome(outcome->ok, outcome->error);
+    // The values it held are handed over again at this flush.
+    if (!outcome->ok && outcome->last) dirty_ = true;
+}
+
+bool Settings::flush() {
+    if (writer_) collectWrites();
+    if (dirty_ && !path_.empty()) {
+        std::string text = fileText();
+        if (text.empty()) return false;
+        if (!writer_) {
+            int error = 0;
+            const bool ok = writeSettingsFile(path_, text, error);
+            noteOutcome(ok, error);
+            if (ok) dirty_ = false;
+            return ok;
+        }
+        writer_->hand(path_, std::move(text));
+        dirty_ = false;
+    }
+    return !writer_ || !writeFailing_;
+}
+
+bool Settings::writeInBackground() {
+    if (writer_) return true;
+    try {
+        writer_ = std::make_unique<Writer>();
+    } catch (const std::system_error&) {
+        // No thread to be had: the flushes write on the caller's thread.
+        return false;
+    }
+    return true;
+}
+
+bool Settings::finishWriting() {
+    if (!writer_) return flush();
+    flush();
+    writer_->waitUntilIdle();
+    collectWrites();
+    writer_.reset();
+    // A last write that failed is tried once more here.
+    return flush();
 }
 
 }  // namespace engine

@@ -10,10 +10,20 @@
 // the store its table of keys, a key that is not in the table (or has another type)
 // is dropped when the file is read. A folder that cannot be written is logged once;
 // the values stay in memory and every later flush tries again quietly.
+//
+// In the window the file is written on a writer thread of its own (writeInBackground):
+// the fsync takes tens of milliseconds, a frame the child would see held. A flush then
+// hands the writer the whole text and returns; the writer always writes the newest
+// text it holds, so a value is never lost, only a text already outdated is skipped. A
+// failed write is logged by the main thread at a later flush, which hands the values
+// over again. finishWriting() waits for the last text (the end of the game).
+// Without it (headless, tests) the file is written at the flush, on the caller's
+// thread, so the trace of a run stays the same from run to run.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -59,23 +69,41 @@ public:
     // Writes the file when something changed since the last flush; false when the
     // write failed (logged once until a write succeeds again; the values stay in
     // memory and the next flush retries).
+    // With the writer running: hands it the text and returns at once; false when the
+    // last write the writer finished failed (logged once, as above; retried).
     bool flush();
     bool dirty() const { return dirty_; }
+    // Starts the writer thread (see above); false when no thread can be had, and the
+    // flushes go on writing on the caller's thread.
+    bool writeInBackground();
+    // Flushes, waits until the writer has written the newest text, and stops it; later
+    // flushes write on the caller's thread. False when the file could not be written.
+    bool finishWriting();
+    bool writingInBackground() const { return writer_ != nullptr; }
     // Forgets everything in memory, the table of keys included (tests).
     void reset();
 
+    Settings();
+    ~Settings();
+
 private:
+    class Writer;
     void write(std::string_view key, Value value);
     void load();
     bool known(std::string_view key, const Value& value) const;
     void dropUnknown(const char* when);
-    bool writeFile(const std::string& text, int& error);
+    std::string fileText() const;
+    // Logs a write that failed, or the first that worked after failures.
+    void noteOutcome(bool ok, int error);
+    // The outcomes of the writer's finished writes since the last call.
+    void collectWrites();
 
     std::string path_;
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Type, std::less<>> knownKeys_;
     bool dirty_ = false;
     bool writeFailing_ = false;  // the last flush failed and said so
+    std::unique_ptr<Writer> writer_;  // the writer thread, while it runs
 };
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -198,4 +200,65 @@ TEST_F(SettingsStore, AFailingFolderIsLoggedOnceAndRetriedQuietlyUntilItWorks) {
     settings.reset();
     settings.open(dir.path());
     EXPECT_EQ(settings.getInt("totalCoins"), 19);
+}
+
+// In the window a writer thread writes the file (its fsync would hold a frame): every
+// value still reaches the file, the newest last, before the game ends or another
+// folder is opened.
+TEST_F(SettingsStore, TheWriterThreadKeepsEveryValueUpToTheLast) {
+    TempDir other;
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    ASSERT_TRUE(settings.writeInBackground());
+    for (int step = 0; step < 200; ++step) {
+        settings.setInt("totalCoins", step);
+        if (step % 3 == 0) settings.setBool("isOnMain", step % 2 == 0);
+        EXPECT_TRUE(settings.flush());
+    }
+    // Opening another folder first writes the last text into this one.
+    settings.open(other.path());
+    settings.setString("adData", "second folder");
+    EXPECT_TRUE(settings.finishWriting());
+    EXPECT_FALSE(settings.writingInBackground());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+    settings.reset();
+    settings.open(dir.path());
+    EXPECT_EQ(settings.getInt("totalCoins"), 199);
+    EXPECT_TRUE(settings.getBool("isOnMain"));
+    settings.open(other.path());
+    EXPECT_EQ(settings.getString("adData"), "second folder");
+}
+
+// The writer's failures are the main thread's to log: once, then quiet retries with
+// the newest values, and the file written as soon as the folder allows it.
+TEST_F(SettingsStore, AFolderThatRefusesTheWriterThreadIsLoggedOnceAndRetried) {
+    std::filesystem::create_directory(dir.file("settings.json.tmp"));
+    ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    ASSERT_TRUE(settings.writeInBackground());
+    auto flushUntil = [&settings](bool wanted) {
+        for (int i = 0; i < 2000; ++i) {
+            if (settings.flush() == wanted) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    };
+    settings.setInt("totalCoins", 1);
+    ASSERT_TRUE(flushUntil(false));
+    for (int step = 2; step <= 20; ++step) {
+        settings.setInt("totalCoins", step);
+        EXPECT_FALSE(settings.flush());
+    }
+    std::filesystem::remove(dir.file("settings.json.tmp"));
+    ASSERT_TRUE(flushUntil(true));
+    EXPECT_TRUE(settings.finishWriting());
+    engine::Trace::close();
+    std::vector<std::string> logged = logLines(dir.read("trace.jsonl"));
+    ASSERT_EQ(logged.size(), 2u) << dir.read("trace.jsonl");
+    EXPECT_NE(logged[0].find("could not write"), std::string::npos);
+    EXPECT_NE(logged[1].find("written again"), std::string::npos);
+    settings.reset();
+    settings.open(dir.path());
+    EXPECT_EQ(settings.getInt("totalCoins"), 20);
 }
