@@ -472,6 +472,7 @@ public:
             parts_.drawMs = milliseconds(presented - drawStart);
             frameGaps_.presented(stage.time(), stage.runningScene(), parts_);
             engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
+            engine::Audio::instance().startDecodedEffects();
             parts_.uploadMs = milliseconds(Clock::now() - presented);
             if (costs_) costs_->drawn(passStart);
         } else if (costs_ && !offscreenFailed_) {

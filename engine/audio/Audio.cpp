@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ShortestNumber.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PictureDecoder.h"
 
 namespace engine {
 
@@ -38,6 +39,18 @@ struct ChunkDeleter {
 using MusicHandle = std::unique_ptr<Mix_Music, MusicDeleter>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+// One effect decoded from its file into the mixer's format, on a decoder thread when
+// the pool runs. The chunk is the main thread's once done().
+class EffectDecode : public DecodeTask {
+public:
+    explicit EffectDecode(std::string fullPath) : fullPath_(std::move(fullPath)) {}
+    ChunkHandle chunk;
+
+private:
+    void decode() override { chunk.reset(Mix_LoadWAV(fullPath_.c_str())); }
+    const std::string fullPath_;
+};
+
 }  // namespace
 
 struct Audio::Mixer {
@@ -49,9 +62,26 @@ struct Audio::Mixer {
     std::string musicPath;  // as the game asked; "" when no track
     MusicHandle music;      // the stream of musicPath (real back end only)
 
-    // Decoded effects by the path as asked; an empty handle marks a sound that could
-    // not be found or decoded, so it is tried once only.
-    std::unordered_map<std::string, ChunkHandle> effects;
+    // The effects of the scene, by the path as asked: decoded once (on a decoder
+    // thread when the pool runs), kept until the scene has gone. A null job marks a
+    // sound that is not there; a job done without a chunk one that does not decode:
+    // either is tried once per scene.
+    struct Effect {
+        std::shared_ptr<EffectDecode> job;
+        bool reported = false;  // an undecodable one was reported missing
+        int scene = 0;          // the sceneCount when it was last asked for
+    };
+    std::unordered_map<std::string, Effect> effects;
+    int sceneCount = 0;  // scenes replaced so far
+    // Effects asked to play before their decoding was done; started, in order, once it
+    // is (startDecodedEffects). They count as playing meanwhile.
+    struct Waiting {
+        int id;
+        bool loop;
+        std::shared_ptr<EffectDecode> job;
+        std::string path;
+    };
+    std::vector<Waiting> waiting;
     // Silent back end: paths already checked (true when they read as sounds).
     std::unordered_map<std::string, bool> checked;
 
@@ -65,14 +95,6 @@ struct Audio::Mixer {
         return full;
     }
 
-    static Mix_Chunk* decodeEffect(std::string_view path) {
-        std::string full = resolve(path);
-        if (full.empty()) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-        // Undecodable is reported like missing: one line, then silence.
-        if (!chunk) FileLookup::instance().reportMissing(path);
-        return chunk;
-    }
 
     static Mix_Music* openMusic(std::string_view path) {
         std::string full = resolve(path);
@@ -99,12 +121,52 @@ struct Audio::Mixer {
         checked.emplace(std::string(path), ok);
     }
 
-    Mix_Chunk* effect(std::string_view path) {
+    // The effect of `path` in the scene's cache, its decoding begun (on the pool, or
+    // here at once when the pool does not run).
+    Effect& effect(std::string_view path) {
         auto found = effects.find(std::string(path));
-        if (found != effects.end()) return found->second.get();
-        Mix_Chunk* chunk = decodeEffect(path);
-        effects.emplace(std::string(path), ChunkHandle(chunk));
+        if (found == effects.end()) {
+            Effect made;
+            std::string full = resolve(path);
+            if (!full.empty()) {
+                made.job = std::make_shared<EffectDecode>(std::move(full));
+                if (!PictureDecoder::instance().submit(std::shared_ptr<DecodeTask>(made.job))) made.job->finish();
+            }
+            found = effects.emplace(std::string(path), std::move(made)).first;
+        }
+        found->second.scene = sceneCount;
+        return found->second;
+    }
+
+    // The effect's chunk, waiting for its decoding; nullptr (reported once) when it
+    // is missing or does not decode.
+    Mix_Chunk* decoded(std::string_view path, Effect& effect) {
+        if (!effect.job) return nullptr;
+        effect.job->finish();
+        Mix_Chunk* chunk = effect.job->chunk.get();
+        // Undecodable is reported like missing: one line, then silence.
+        if (!chunk && !effect.reported) FileLookup::instance().reportMissing(path);
+        effect.reported = true;
         return chunk;
+    }
+
+    void start(int id, Mix_Chunk* chunk, bool loop) {
+        int channel = playChunk(chunk, loop);
+        if (channel >= 0 && channel < int(effectOnChannel.size())) effectOnChannel[channel] = id;
+    }
+
+    bool sounding(const Mix_Chunk* chunk) const {
+        for (size_t channel = 0; channel < effectOnChannel.size(); ++channel)
+            if (Mix_Playing(int(channel)) && Mix_GetChunk(int(channel)) == chunk) return true;
+        return false;
+    }
+
+    // Frees every decoded effect (waiting for decodings already begun).
+    void forgetEffects() {
+        waiting.clear();
+        for (auto& [path, effect] : effects)
+            if (effect.job) effect.job->cancelAndSettle();
+        effects.clear();
     }
 
     int playChunk(Mix_Chunk* chunk, bool loop) {
@@ -161,7 +223,7 @@ void Audio::close() {
         Mix_HaltMusic();
     }
     m.music.reset();
-    m.effects.clear();
+    m.forgetEffects();
     m.checked.clear();
     m.effectOnChannel.clear();
     m.musicPath.clear();
@@ -240,9 +302,12 @@ int Audio::playEffect(std::string_view path, bool loop) {
         m.checkOnce(path);
         return id;
     }
-    if (Mix_Chunk* chunk = m.effect(path)) {
-        int channel = m.playChunk(chunk, loop);
-        if (channel >= 0 && channel < int(m.effectOnChannel.size())) m.effectOnChannel[channel] = id;
+    Mixer::Effect& effect = m.effect(path);
+    if (effect.job && !effect.job->done()) {
+        // Starts when its decoding is done: a frame later at most, the frame not held.
+        m.waiting.push_back({id, loop, effect.job, std::string(path)});
+    } else if (Mix_Chunk* chunk = m.decoded(path, effect)) {
+        m.start(id, chunk, loop);
     }
     return id;
 }
@@ -250,6 +315,7 @@ int Audio::playEffect(std::string_view path, bool loop) {
 void Audio::stopEffect(int id) {
     Mixer& m = *mixer_;
     if (id <= 0 || m.silent) return;
+    std::erase_if(m.waiting, [id](const Mixer::Waiting& waiting) { return waiting.id == id; });
     for (size_t channel = 0; channel < m.effectOnChannel.size(); ++channel) {
         if (m.effectOnChannel[channel] != id) continue;
         m.effectOnChannel[channel] = 0;
@@ -260,6 +326,8 @@ void Audio::stopEffect(int id) {
 bool Audio::isEffectPlaying(int id) const {
     const Mixer& m = *mixer_;
     if (id <= 0 || m.silent) return false;
+    for (const Mixer::Waiting& waiting : m.waiting)
+        if (waiting.id == id) return true;
     for (size_t channel = 0; channel < m.effectOnChannel.size(); ++channel) {
         if (m.effectOnChannel[channel] == id) return Mix_Playing(int(channel)) != 0;
     }
@@ -270,6 +338,7 @@ void Audio::stopAllEffects() {
     Mixer& m = *mixer_;
     traceEvent("stop-effects");
     if (m.silent) return;
+    m.waiting.clear();
     Mix_HaltChannel(-1);
     std::fill(m.effectOnChannel.begin(), m.effectOnChannel.end(), 0);
 }
@@ -281,9 +350,50 @@ void Audio::preloadEffect(std::string_view path) {
 }
 
 void Audio::unloadEffect(std::string_view path) {
+    Mixer& m = *mixer_;
+    auto found = m.effects.find(std::string(path));
+    if (found == m.effects.end()) return;
+    std::erase_if(m.waiting, [&path](const Mixer::Waiting& waiting) { return waiting.path == path; });
+    if (found->second.job) found->second.job->cancelAndSettle();
     // Freeing a chunk halts the channels that play it.
-    mixer_->effects.erase(std::string(path));
+    m.effects.erase(found);
 }
+
+void Audio::startDecodedEffects() {
+    Mixer& m = *mixer_;
+    if (m.waiting.empty()) return;
+    // In the order they were asked for; one still decoding holds back those after it.
+    size_t started = 0;
+    for (; started < m.waiting.size() && m.waiting[started].job->done(); ++started) {
+        Mixer::Waiting& waiting = m.waiting[started];
+        auto found = m.effects.find(waiting.path);
+        if (found == m.effects.end()) continue;
+        if (Mix_Chunk* chunk = m.decoded(waiting.path, found->second)) m.start(waiting.id, chunk, waiting.loop);
+    }
+    m.waiting.erase(m.waiting.begin(), m.waiting.begin() + long(started));
+}
+
+void Audio::sceneReplaced() { ++mixer_->sceneCount; }
+
+void Audio::sceneLeft() {
+    Mixer& m = *mixer_;
+    if (m.silent) return;
+    for (auto it = m.effects.begin(); it != m.effects.end();) {
+        Mixer::Effect& effect = it->second;
+        const bool kept = effect.scene == m.sceneCount ||
+                          (effect.job && effect.job->done() && effect.job->chunk && m.sounding(effect.job->chunk.get()));
+        bool waited = false;
+        for (const Mixer::Waiting& waiting : m.waiting) waited = waited || waiting.path == it->first;
+        if (kept || waited) {
+            ++it;
+            continue;
+        }
+        if (effect.job) effect.job->cancelAndSettle();
+        it = m.effects.erase(it);
+    }
+}
+
+size_t Audio::keptEffects() const { return mixer_->effects.size(); }
 
 double Audio::soundSeconds(std::string_view path) {
     if (!mixer_->opened) return 0;
@@ -297,7 +407,7 @@ double Audio::soundSeconds(std::string_view path) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     if (!Mix_QuerySpec(&frequency, &format, &channels)) return 0;
-    ChunkHandle chunk(Mixer::decodeEffect(path));
+    Mix_Chunk* chunk = mixer_->decoded(path, mixer_->effect(path));
     if (!chunk) return 0;
     double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     return bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0;

@@ -11,7 +11,8 @@
 // plays. Both record what the game asked for in the trace (`music`, `volume`,
 // `effect`, `stop-effects`), so a headless run traces the same as a windowed one.
 //
-// Audio owns the mixer, the decoded effects and the music stream. Main thread only.
+// Audio owns the mixer, the decoded effects and the music stream. Main thread only
+// (decoder threads only fill the effects it asked them for).
 #pragma once
 
 #include <memory>
@@ -61,14 +62,28 @@ public:
     bool isEffectPlaying(int id) const;
     // Stops every effect, looping ones included.
     void stopAllEffects();
-    // Decodes an effect now and keeps it, so playing it later does not wait.
+    // Begins decoding an effect and keeps it, so playing it later does not wait.
     void preloadEffect(std::string_view path);
     // Frees a decoded effect (it is decoded again when next played).
     void unloadEffect(std::string_view path);
     // How long `path` plays, in seconds, as the mixer decodes it (the silent back end
     // reads it from the frames); 0 when it is missing or does not decode, or before
-    // open(). Reads the file each time it is asked.
+    // open(). The device back end decodes it into the scene's effects, once.
     double soundSeconds(std::string_view path);
+
+    // --- the scene's effects (device back end) ------------------------------------
+    // Effects are decoded once per scene: on the decoder pool when it runs, so a play
+    // never decodes on the main thread; one asked for before its decoding is done
+    // starts at the next startDecodedEffects() (the host calls it every frame) and
+    // counts as playing meanwhile. Without the pool an effect decodes when first asked.
+    void startDecodedEffects();
+    // The stage tells of scene changes: a replace begins (sounds asked for from now
+    // on are the new scene's), and the old scene has gone (its effects are freed,
+    // except those still sounding, freed when a later scene has gone).
+    void sceneReplaced();
+    void sceneLeft();
+    // How many effects are kept decoded (tests).
+    size_t keptEffects() const;
 
     // --- everything ---------------------------------------------------------------
     // The game goes to the background: music and effects hold where they are.

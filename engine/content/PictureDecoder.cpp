@@ -6,45 +6,53 @@
 
 namespace engine {
 
-DecodeJob::~DecodeJob() {
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-bool DecodeJob::done() const {
+bool DecodeTask::done() const {
     std::lock_guard lock(mutex_);
     return done_;
 }
 
-SDL_Surface* DecodeJob::take(const char*& why) {
-    // Not begun yet (the workers are busy with others): quicker to decode it here.
+void DecodeTask::finish() {
     run();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [this] { return done_; });
+}
+
+void DecodeTask::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+}
+
+void DecodeTask::cancelAndSettle() {
+    std::unique_lock lock(mutex_);
+    cancelled_ = true;
+    finished_.wait(lock, [this] { return !started_ || done_; });
+}
+
+void DecodeTask::run() {
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || started_) return;
+        started_ = true;
+    }
+    decode();
+    std::lock_guard lock(mutex_);
+    done_ = true;
+    finished_.notify_all();
+}
+
+DecodeJob::~DecodeJob() {
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* DecodeJob::take(const char*& why) {
+    finish();
     SDL_Surface* surface = surface_;
     surface_ = nullptr;
     why = why_;
     return surface;
 }
 
-void DecodeJob::cancel() {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-}
-
-void DecodeJob::run() {
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_ || started_) return;
-        started_ = true;
-    }
-    const char* why = nullptr;
-    SDL_Surface* surface = decodePicture(source_, why);
-    std::lock_guard lock(mutex_);
-    surface_ = surface;
-    why_ = why;
-    done_ = true;
-    finished_.notify_all();
-}
+void DecodeJob::decode() { surface_ = decodePicture(source_, why_); }
 
 PictureDecoder& PictureDecoder::instance() {
     static PictureDecoder decoder;
@@ -88,17 +96,23 @@ void PictureDecoder::stop() {
 std::shared_ptr<DecodeJob> PictureDecoder::submit(const PictureSource& source) {
     if (!running()) return nullptr;
     auto job = std::make_shared<DecodeJob>(source);
+    submit(std::shared_ptr<DecodeTask>(job));
+    return job;
+}
+
+bool PictureDecoder::submit(std::shared_ptr<DecodeTask> task) {
+    if (!running()) return false;
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(job);
+        queue_.push_back(std::move(task));
     }
     wake_.notify_one();
-    return job;
+    return true;
 }
 
 void PictureDecoder::work() {
     while (true) {
-        std::shared_ptr<DecodeJob> job;
+        std::shared_ptr<DecodeTask> job;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -1,5 +1,5 @@
-// A small pool of decoder threads for pictures, so that building a scene asks for its
-// pictures and goes on while they decode: the previous scene keeps drawing meanwhile.
+// A small pool of decoder threads for pictures and sounds, so that building a scene asks
+// for its pictures and goes on while they decode: the previous scene keeps drawing.
 // The main thread submits and later takes the result (waiting if it is not there yet);
 // workers only read files and fill surfaces, they touch nothing else of the engine.
 //
@@ -18,32 +18,54 @@
 
 namespace engine {
 
-// One picture on its way. Shared by the texture that waits for it and the queue.
-class DecodeJob {
+// One piece of decoding on its way (a picture, a sound), shared by whoever waits for
+// it and the queue. The result lives in the subclass: written by decode() on whichever
+// thread runs it, read by the waiter once done() (the job's lock orders the two).
+class DecodeTask {
 public:
-    explicit DecodeJob(PictureSource source) : source_(std::move(source)) {}
-    ~DecodeJob();
-    DecodeJob(const DecodeJob&) = delete;
-    DecodeJob& operator=(const DecodeJob&) = delete;
+    DecodeTask() = default;
+    virtual ~DecodeTask() = default;
+    DecodeTask(const DecodeTask&) = delete;
+    DecodeTask& operator=(const DecodeTask&) = delete;
 
-    // True once the pixels (or the failure) are there; never waits.
+    // True once decode() has run; never waits.
     bool done() const;
-    // Waits until done, then hands over the surface (caller frees; nullptr with `why`
-    // set on failure). Call once.
-    SDL_Surface* take(const char*& why);
-    // The texture no longer wants it: a worker that has not begun skips it.
+    // Decodes here if no worker has begun (quicker than waiting behind the queue), else
+    // waits for the worker. Not after cancel().
+    void finish();
+    // Nobody wants it any more: a worker that has not begun skips it.
     void cancel();
+    // Cancels, and waits if a worker has already begun (before what it uses goes away).
+    void cancelAndSettle();
+
+protected:
+    virtual void decode() = 0;
 
 private:
     friend class PictureDecoder;
     void run();
 
-    const PictureSource source_;
     mutable std::mutex mutex_;
     std::condition_variable finished_;
-    bool started_ = false;  // a thread (a worker, or the main one in take) decodes it
+    bool started_ = false;  // a thread (a worker, or the waiter in finish) decodes it
     bool done_ = false;
     bool cancelled_ = false;
+};
+
+// One picture on its way.
+class DecodeJob : public DecodeTask {
+public:
+    explicit DecodeJob(PictureSource source) : source_(std::move(source)) {}
+    ~DecodeJob() override;
+
+    // Waits until done, then hands over the surface (caller frees; nullptr with `why`
+    // set on failure). Call once.
+    SDL_Surface* take(const char*& why);
+
+private:
+    void decode() override;
+
+    const PictureSource source_;
     SDL_Surface* surface_ = nullptr;
     const char* why_ = nullptr;
 };
@@ -62,13 +84,15 @@ public:
 
     // Queues `source`; nullptr when no worker runs (decode on the main thread then).
     std::shared_ptr<DecodeJob> submit(const PictureSource& source);
+    // Queues any decoding; false when no worker runs (the caller decodes it itself).
+    bool submit(std::shared_ptr<DecodeTask> task);
 
 private:
     void work();
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<DecodeJob>> queue_;
+    std::deque<std::shared_ptr<DecodeTask>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/stage/Scheduler.h"
 #include "engine/store/Settings.h"
@@ -39,6 +40,8 @@ void Stage::replaceScene(Scene* scene, float fadeSeconds) {
     running_ = scene;
     int fadeSteps = std::max(0, secondsToSteps(fadeSeconds));
     traceEvent("replace").str("scene", scene->title()).num("fade", stepsToSeconds(fadeSteps));
+    // Sounds asked for from here on are the new scene's.
+    Audio::instance().sceneReplaced();
     old->onExitTransitionDidStart();
     scene->onEnter();
     outgoing_ = old;
@@ -57,6 +60,8 @@ void Stage::finishTransition() {
         old->cleanup();
         old->removeAllChildren();
     }
+    // Its effects go with it (those still sounding stay until they end).
+    if (old) Audio::instance().sceneLeft();
     old = nullptr;
     if (running_) {
         running_->onEnterTransitionDidFinish();

@@ -4,15 +4,20 @@
 // asked for. Fixtures: a short MP3 and WAV made with sox, plus garbage written here.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PictureDecoder.h"
 #include "support/TempDir.h"
 
 using engine::Audio;
@@ -299,4 +304,74 @@ TEST_F(DeviceAudio, TheTrackPlaysUntilAnotherOneIsAskedFor) {
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(audio.backgroundMusicPath(), "");
+}
+
+// With the decoder pool (the window), effects decode on its threads, once per scene:
+// a play asked for before its sound is decoded starts at the next
+// startDecodedEffects() and counts as playing meanwhile; one stopped before it starts
+// never sounds (so a voice line cut by the next one stays cut); the scene's effects go
+// with it, except one still sounding.
+class PooledDeviceAudio : public DeviceAudio {
+protected:
+    void SetUp() override {
+        DeviceAudio::SetUp();
+        if (engine::PictureDecoder::instance().start(2) == 0) GTEST_SKIP() << "a single core: no decoder pool";
+    }
+    void TearDown() override {
+        DeviceAudio::TearDown();
+        engine::PictureDecoder::instance().stop();
+    }
+    // Starts what is decoded until nothing waits any more.
+    static void startWhenDecoded(const std::vector<int>& ids) {
+        Audio& audio = Audio::instance();
+        for (int i = 0; i < 2000; ++i) {
+            audio.startDecodedEffects();
+            bool channelsTaken = Mix_Playing(-1) >= int(ids.size());
+            if (channelsTaken) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST_F(PooledDeviceAudio, APlayStartsOnceDecodedAndOneStoppedBeforeNeverSounds) {
+    Audio& audio = Audio::instance();
+    int cut = audio.playEffect("sounds/spa-scene/speaking/start.mp3", true);
+    int line = audio.playEffect("congratulation.mp3", true);
+    int click = audio.playEffect("sounds/hand-shower.wav", true);
+    EXPECT_TRUE(audio.isEffectPlaying(cut));
+    audio.stopEffect(cut);
+    EXPECT_FALSE(audio.isEffectPlaying(cut));
+    startWhenDecoded({line, click});
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_TRUE(audio.isEffectPlaying(line));
+    EXPECT_TRUE(audio.isEffectPlaying(click));
+    audio.stopEffect(line);
+    EXPECT_FALSE(audio.isEffectPlaying(line));
+    EXPECT_TRUE(audio.isEffectPlaying(click));
+    // The same sounds again are not decoded again: three paths, three kept.
+    audio.playEffect("congratulation.mp3");
+    EXPECT_EQ(audio.keptEffects(), 3u);
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(click));
+}
+
+TEST_F(PooledDeviceAudio, TheScenesEffectsGoWithItExceptOneStillSounding) {
+    Audio& audio = Audio::instance();
+    int beep = audio.playEffect("congratulation.mp3", true);
+    int loop = audio.playEffect("sounds/hand-shower.wav", true);
+    startWhenDecoded({beep, loop});
+    // The next scene is built and asks for a sound of its own; the old scene's beep ends.
+    audio.sceneReplaced();
+    audio.preloadEffect("sounds/spa-scene/speaking/start.mp3");
+    audio.stopEffect(beep);
+    audio.sceneLeft();
+    EXPECT_EQ(audio.keptEffects(), 2u);  // the loop still sounding, the new scene's line
+    EXPECT_TRUE(audio.isEffectPlaying(loop));
+    audio.stopAllEffects();
+    audio.sceneReplaced();
+    audio.sceneLeft();
+    EXPECT_EQ(audio.keptEffects(), 0u);
+    // What is asked for again decodes again and plays.
+    startWhenDecoded({audio.playEffect("sounds/hand-shower.wav", true)});
+    EXPECT_EQ(Mix_Playing(-1), 1);
 }
