@@ -10,7 +10,9 @@
 //     frame held at any scene change, nor anywhere else).
 // The longest held frames (> 50 ms) of the median playthrough are printed with their
 // scene and where their time went (the game's step, drawing, uploads), so a miss names its cause.
-// Needs xvfb-run and taskset (tools/debian-packages.txt).
+// Needs xvfb-run and taskset (tools/debian-packages.txt). LAGOONETTE_FRAME_GAP_HOST names
+// another build of the game to measure instead (an older one, for a before and after);
+// it plays over this build's data.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -67,14 +69,20 @@ std::vector<fs::path> scripts(const fs::path& into) {
     return out;
 }
 
+// The game measured: this build's, unless LAGOONETTE_FRAME_GAP_HOST names another.
+std::string hostBinary() {
+    const char* other = std::getenv("LAGOONETTE_FRAME_GAP_HOST");
+    return other && *other ? other : LAGOONETTE_HOST_BINARY;
+}
+
 // Starts one walkthrough in the window on cores `first` and `first + 1`.
 pid_t start(const fs::path& script, const fs::path& work, int first) {
     const std::string name = script.stem().string();
     const fs::path data = work / ("data-" + name);
     fs::remove_all(data);
     std::vector<std::string> words = {"taskset", "-c", std::to_string(first) + "," + std::to_string(first + 1),
-                                      "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", LAGOONETTE_HOST_BINARY,
-                                      "--script", script.string(), "--data-dir", data.string(), "--frame-log",
+                                      "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", hostBinary(),
+                                      "--data", LAGOONETTE_BENCH_DATA, "--script", script.string(), "--data-dir", data.string(), "--frame-log",
                                       (work / ("gaps-" + name + ".txt")).string()};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -163,7 +171,7 @@ void BM_WindowFrameGaps(benchmark::State& state) {
         playthroughs().push_back(run);
         if (!run.ok) state.SkipWithError("a walkthrough did not play in the window (xvfb-run, taskset?)");
     }
-    state.SetLabel(std::to_string(list.size()) + " walkthroughs, " + std::to_string(std::min<size_t>(list.size(), size_t(corePairs()))) +
+    state.SetLabel(hostBinary() + ": " + std::to_string(list.size()) + " walkthroughs, " + std::to_string(std::min<size_t>(list.size(), size_t(corePairs()))) +
                    " at once on 2 cores each");
     fs::remove_all(work);
 }

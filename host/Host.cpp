@@ -346,9 +346,9 @@ bool setUpEngine(const Options& options) {
     return true;
 }
 
-// When the next step is due. Windowed, steps follow the wall clock; headless, they run
-// back to back, except while the game waits on the network, when the server gets
-// real seconds.
+// When the next step is due. Windowed, steps follow the wall clock (the frame of a
+// step is presented when the step is due); headless, they run back to back, except
+// while the game waits on the network, when the server gets real seconds.
 class FrameClock {
 public:
     explicit FrameClock(bool windowed) : windowed_(windowed), pacing_(windowed) {}
@@ -452,7 +452,9 @@ public:
             if (windowClosed_) return 0;
         }
 
-        clock_.waitForStep(stage);
+        // Headless waits here (only while the network holds real time); the window makes
+        // its frame first and waits to present it (below).
+        if (!windowed_) clock_.waitForStep(stage);
         const FrameCosts::Clock::time_point passStart = FrameCosts::Clock::now();
         const Clock::time_point stepStart = Clock::now();
         stage.step();
@@ -466,15 +468,21 @@ public:
             display_.draw();
             engine::ScreenCapture::fulfil(display_.renderer());
             display_.drawOverlay();
+            const Clock::time_point drawn = Clock::now();
+            // Frames are shown on the beat of the steps: a step that takes longer than
+            // usual (a scene being built) eats into the wait, not into the gap a child sees.
+            clock_.waitForStep(stage);
+            const Clock::time_point presentStart = Clock::now();
             display_.present();
             const Clock::time_point presented = Clock::now();
             parts_.stepMs = milliseconds(drawStart - stepStart);
-            parts_.drawMs = milliseconds(presented - drawStart);
+            parts_.drawMs = milliseconds(drawn - drawStart) + milliseconds(presented - presentStart);
             frameGaps_.presented(stage.time(), stage.runningScene(), parts_);
             engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
             engine::Audio::instance().startDecodedEffects();
             parts_.uploadMs = milliseconds(Clock::now() - presented);
-            if (costs_) costs_->drawn(passStart);
+            // The wait for the beat is not part of what the frame cost.
+            if (costs_) costs_->drawn(passStart + (presentStart - drawn));
         } else if (costs_ && !offscreenFailed_) {
             // Every step drawn offscreen, as the window would draw it.
             engine::Renderer* renderer = display_.drawOffscreen();
