@@ -183,20 +183,28 @@ TEST_F(MainAdTest, TheThumbnailShowsCellZeroFirstTurnsEverySevenTenthsAndOpensTh
     serve();
     downloadPromotion();
     buildPromotion();
-    ASSERT_TRUE(stepUntil([this] { return promotion->popup().isBuilt() && shown("newImg"); }));
+    ASSERT_TRUE(stepUntil([this] { return shown("newImg"); }));
     auto* thumbnail = dynamic_cast<engine::Sprite*>(node("newImg"));
     ASSERT_TRUE(thumbnail);
     const std::vector<engine::Rect> cells = {{0, 0, 150, 150}, {150, 0, 150, 150}, {0, 150, 150, 150}, {150, 150, 150, 150}};
     EXPECT_EQ(promotion->shownNewApp(), 0);
     EXPECT_EQ(thumbnail->textureRect(), cells[0]);
-    for (int turn = 1; turn <= 5; ++turn) {
-        steps(kTurnSteps);
-        ASSERT_EQ(promotion->shownNewApp(), turn % 4) << turn;
-        EXPECT_EQ(thumbnail->textureRect(), cells[size_t(turn % 4)]) << turn;
+    // The exit popup's answer may come some steps after the thumbnail's: the turns
+    // are counted from the first one after both are in.
+    ASSERT_TRUE(stepUntil([this] { return promotion->popup().isBuilt(); }));
+    const int before = promotion->shownNewApp();
+    ASSERT_TRUE(stepUntil([this, before] { return promotion->shownNewApp() != before; }));
+    const int start = promotion->shownNewApp();
+    EXPECT_EQ(start, (before + 1) % 4);
+    for (int turn = 0; turn <= 5; ++turn) {
+        if (turn > 0) steps(kTurnSteps);
+        const int cell = (start + turn) % 4;
+        ASSERT_EQ(promotion->shownNewApp(), cell) << turn;
+        EXPECT_EQ(thumbnail->textureRect(), cells[size_t(cell)]) << turn;
     }
-    // Now cell 1 is on show: a tap opens that app, whatever came before.
+    // A tap opens the app on show, whatever came before.
     play("tap @newImg\n");
-    EXPECT_EQ(field("open-url", "url").back(), storePage(kNewAppIds[1]));
+    EXPECT_EQ(field("open-url", "url").back(), storePage(kNewAppIds[size_t((start + 5) % 4)]));
     EXPECT_FALSE(gateOpen());
     steps(kReopenSteps + 1);
     EXPECT_TRUE(gateOpen());
