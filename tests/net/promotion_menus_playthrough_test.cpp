@@ -33,22 +33,9 @@ std::string settingText(const Playthrough& run, const char* key) {
     return "<absent>";
 }
 
-// The first node of that name in a dump, depth first (nullptr when none).
-json_t* findNode(json_t* node, const std::string& name) {
-    if (!node) return nullptr;
-    const char* own = json_string_value(json_object_get(node, "name"));
-    if (own && name == own) return node;
-    size_t index;
-    json_t* child;
-    json_array_foreach(json_object_get(node, "children"), index, child) {
-        if (json_t* found = findNode(child, name)) return found;
-    }
-    return nullptr;
-}
-
 struct Dump {
     std::shared_ptr<json_t> tree;
-    json_t* node(const std::string& name) const { return tree ? findNode(json_object_get(tree.get(), "root"), name) : nullptr; }
+    json_t* node(const std::string& name) const { return tree ? findInDump(json_object_get(tree.get(), "root"), name) : nullptr; }
 };
 
 Dump readDump(const Playthrough& run, const std::string& file) {
@@ -56,14 +43,6 @@ Dump readDump(const Playthrough& run, const std::string& file) {
     return Dump{std::shared_ptr<json_t>(json_load_file(run.path(file).c_str(), 0, &error), json_decref)};
 }
 
-// World box of a dumped node: x, y, width, height.
-std::vector<double> box(json_t* node) {
-    std::vector<double> values;
-    size_t index;
-    json_t* value;
-    json_array_foreach(json_object_get(node, "box"), index, value) values.push_back(json_number_value(value));
-    return values;
-}
 std::string picture(json_t* node) {
     const char* text = json_string_value(json_object_get(node, "picture"));
     return text ? text : "";
@@ -133,7 +112,7 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     EXPECT_TRUE(endsWith(picture(panel), "/adImage.png")) << picture(panel);
     EXPECT_TRUE(json_is_true(json_object_get(thumbnail, "visible")));
     EXPECT_TRUE(endsWith(picture(thumbnail), "/newImage.png")) << picture(thumbnail);
-    EXPECT_NEAR(box(thumbnail)[2], 150, 0.5);
+    EXPECT_NEAR(boxInDump(thumbnail)[2], 150, 0.5);
 
     // Its store pages: the panel's app, then one of the four new apps.
     std::vector<std::string> opened;
@@ -154,8 +133,8 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
         json_t* app = hub.node(name);
         ASSERT_TRUE(app) << name;
         EXPECT_TRUE(endsWith(picture(app), "/exitImage.png")) << name;
-        EXPECT_NEAR(box(app)[2], 160, 0.5) << name;
-        EXPECT_NEAR(box(app)[3], 160, 0.5) << name;
+        EXPECT_NEAR(boxInDump(app)[2], 160, 0.5) << name;
+        EXPECT_NEAR(boxInDump(app)[3], 160, 0.5) << name;
     }
 
     // Yes ends the loop in its step, with the settings on disk as they were then.
@@ -271,10 +250,10 @@ TEST(PromotionMenusPlaythrough, PicturesOfOtherSizesAreShownInTheirSlots) {
     ASSERT_TRUE(main.node("ad") && main.node("newImg") && hub.node("exitAd_0")) << run.traceText;
     // The panel's 600 x 400 slot takes the 300 x 200 picture at twice its size; the
     // thumbnail's 150 slot a 225 cell; each exit app's 160 slot a 300 x 200 cell.
-    EXPECT_NEAR(box(main.node("ad"))[2], 600, 0.5);
-    EXPECT_NEAR(box(main.node("ad"))[3], 400, 0.5);
-    EXPECT_NEAR(box(main.node("newImg"))[2], 150, 0.5);
-    EXPECT_NEAR(box(hub.node("exitAd_0"))[2], 160, 0.5);
-    EXPECT_NEAR(box(hub.node("exitAd_0"))[3], 160.0 * 200 / 300, 0.5);
+    EXPECT_NEAR(boxInDump(main.node("ad"))[2], 600, 0.5);
+    EXPECT_NEAR(boxInDump(main.node("ad"))[3], 400, 0.5);
+    EXPECT_NEAR(boxInDump(main.node("newImg"))[2], 150, 0.5);
+    EXPECT_NEAR(boxInDump(hub.node("exitAd_0"))[2], 160, 0.5);
+    EXPECT_NEAR(boxInDump(hub.node("exitAd_0"))[3], 160.0 * 200 / 300, 0.5);
     EXPECT_TRUE(run.all("missing").empty()) << run.traceText;
 }

@@ -32,6 +32,14 @@ json_t* findInDump(json_t* node, const std::string& name) {
     return nullptr;
 }
 
+std::vector<double> boxInDump(json_t* node) {
+    std::vector<double> values;
+    size_t index;
+    json_t* value;
+    json_array_foreach(json_object_get(node, "box"), index, value) values.push_back(json_number_value(value));
+    return values;
+}
+
 Playthrough Playthrough::play(const std::string& script, const Options& options) {
     Playthrough run;
     run.dir = std::make_shared<TempDir>();

@@ -31,6 +31,8 @@ bool readTrace(const std::string& text, std::vector<TraceLine>& out, std::string
 
 // The first node named `name` under `node` of a dump (depth first); nullptr when none.
 json_t* findInDump(json_t* node, const std::string& name);
+// The world box of a dumped node: x, y, width, height (empty when it has none).
+std::vector<double> boxInDump(json_t* node);
 
 class Playthrough {
 public:

@@ -34,32 +34,12 @@ void expectStartValue(json_t* settings, const app::keys::KeyInfo& key) {
     }
 }
 
-// Every node of that name in a dump, depth first.
-void findNodes(json_t* node, const std::string& name, std::vector<json_t*>& out) {
-    if (!node) return;
-    const char* own = json_string_value(json_object_get(node, "name"));
-    if (own && name == own) out.push_back(node);
-    size_t index;
-    json_t* child;
-    json_array_foreach(json_object_get(node, "children"), index, child) findNodes(child, name, out);
-}
-
 json_t* dumpedNode(const Playthrough& run, const std::string& file, const std::string& name,
                    std::shared_ptr<json_t>& holder) {
     json_error_t error;
     holder = std::shared_ptr<json_t>(json_load_file(run.path(file).c_str(), 0, &error), json_decref);
     if (!holder) return nullptr;
-    std::vector<json_t*> found;
-    findNodes(json_object_get(holder.get(), "root"), name, found);
-    return found.empty() ? nullptr : found.front();
-}
-
-std::vector<double> box(json_t* node) {
-    std::vector<double> values;
-    size_t index;
-    json_t* value;
-    json_array_foreach(json_object_get(node, "box"), index, value) values.push_back(json_number_value(value));
-    return values;
+    return findInDump(json_object_get(holder.get(), "root"), name);
 }
 
 int countLogs(const Playthrough& run, const std::string& text) { return int(run.all("log", "text", text).size()); }
@@ -254,11 +234,11 @@ TEST(FrontendMainMenu, TheEyeFollowsTheFingerAndReturnsWhenLifted) {
     json_t* back = dumpedNode(run, "back.json", "lenz", d);
     ASSERT_TRUE(rest && looking && following && back);
     // Left and up, then right and down of the rest place; back exactly at rest.
-    EXPECT_LT(box(looking)[0], box(rest)[0]);
-    EXPECT_GT(box(looking)[1], box(rest)[1]);
-    EXPECT_GT(box(following)[0], box(rest)[0]);
-    EXPECT_LT(box(following)[1], box(rest)[1]);
-    EXPECT_EQ(box(back), box(rest));
+    EXPECT_LT(boxInDump(looking)[0], boxInDump(rest)[0]);
+    EXPECT_GT(boxInDump(looking)[1], boxInDump(rest)[1]);
+    EXPECT_GT(boxInDump(following)[0], boxInDump(rest)[0]);
+    EXPECT_LT(boxInDump(following)[1], boxInDump(rest)[1]);
+    EXPECT_EQ(boxInDump(back), boxInDump(rest));
     EXPECT_GE(run.all("log", "text", "2").size(), 1u);  // left and above: quadrant 2
 }
 
@@ -359,7 +339,7 @@ TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
     json_t* sparkle = dumpedNode(run, "chosen.json", "choiceSparkle", a);
     json_t* button = dumpedNode(run, "chosen.json", "Button_" + std::to_string(level - 1), b);
     ASSERT_TRUE(sparkle && button);
-    std::vector<double> at = box(sparkle), target = box(button);
+    std::vector<double> at = boxInDump(sparkle), target = boxInDump(button);
     EXPECT_NEAR(at[0] + at[2] / 2, target[0] + target[2] / 2, 1.0);
     EXPECT_NEAR(at[1] + at[3] / 2, target[1] + target[3] / 2, 1.0);
 }
