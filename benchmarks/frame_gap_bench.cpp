@@ -14,8 +14,6 @@
 // another build of the game to measure instead (an older one, for a before and after);
 // it plays over this build's data.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +28,7 @@
 #include <vector>
 
 #include "support/BenchMain.h"
+#include "support/Spawn.h"
 
 extern char** environ;
 
@@ -84,9 +83,6 @@ pid_t start(const fs::path& script, const fs::path& work, int first) {
                                       "xvfb-run", "-a", "-s", "-screen 0 1280x800x24", hostBinary(),
                                       "--data", LAGOONETTE_BENCH_DATA, "--script", script.string(), "--data-dir", data.string(), "--frame-log",
                                       (work / ("gaps-" + name + ".txt")).string()};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     // The real mixer back end, on a device that plays nothing.
     std::vector<std::string> environment = {"SDL_AUDIODRIVER=dummy"};
     for (char** variable = environ; *variable; ++variable)
@@ -94,15 +90,7 @@ pid_t start(const fs::path& script, const fs::path& work, int first) {
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    pid_t child = 0;
-    const bool started = posix_spawnp(&child, "taskset", &actions, nullptr, argv.data(), envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return started ? child : -1;
+    return bench::spawnQuiet(std::move(words), work, envp.data());
 }
 
 // Adds one walkthrough's frame log to `run`.

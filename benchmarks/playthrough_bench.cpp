@@ -13,8 +13,6 @@
 //   BM_PlaythroughHeadlessWithShots: the scripts as they are (each shot drawn on the
 //     CPU and written); reported only.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +27,7 @@
 #include <vector>
 
 #include "support/BenchMain.h"
+#include "support/Spawn.h"
 
 extern char** environ;
 
@@ -79,20 +78,10 @@ bool play(const std::string& script, const fs::path& work, Run& run) {
     } else {
         words.insert(words.end(), {"--script", script});
     }
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    // The scripts' shots are written where the game runs: in the work folder.
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
     const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
+    const pid_t child = bench::spawnQuiet(std::move(words), work);
+    const bool started = child > 0;
     int status = -1;
-    bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
     rusage usage{};
     if (started) wait4(child, &status, 0, &usage);
     run.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
