@@ -17,6 +17,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#elif defined(__linux__)
+#include <sys/prctl.h>
 #endif
 
 #include "app/AppDelegate.h"
@@ -79,6 +81,7 @@ public:
     Display(const Options& options) : options_(options) {}
     ~Display() { close(); }
     void close() {
+        glFinish_ = nullptr;
         renderer_.reset();
         sdlRenderer_.reset();
         canvas_.reset();
@@ -144,6 +147,9 @@ private:
             return false;
         }
         renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get());
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(sdlRenderer_.get(), &info) == 0 && info.name && std::string(info.name) == "opengl")
+            glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
         return true;
     }
 
@@ -205,6 +211,12 @@ public:
         if (overlay) overlay(sdlRenderer_.get());
     }
     void present() { SDL_RenderPresent(sdlRenderer_.get()); }
+    // Has the GPU finish the frame now (for a software GL driver: rasterize it), so
+    // that the present on the beat only hands a finished picture over.
+    void finishDrawing() {
+        SDL_RenderFlush(sdlRenderer_.get());
+        if (glFinish_) glFinish_();
+    }
 
     // Draws the current frame and writes it as PNG (window pixel size).
     bool shot(const std::string& path) {
@@ -226,6 +238,7 @@ private:
     std::unique_ptr<SDL_Surface, SurfaceDeleter> canvas_;  // headless: the frame drawn
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer_;
     std::unique_ptr<engine::Renderer> renderer_;
+    void (*glFinish_)() = nullptr;  // the GL renderer's, else nullptr
 };
 
 // A script is the command line's to name (a FIFO or /dev/stdin is its right), but no
@@ -351,7 +364,13 @@ bool setUpEngine(const Options& options) {
 // while the game waits on the network, when the server gets real seconds.
 class FrameClock {
 public:
-    explicit FrameClock(bool windowed) : windowed_(windowed), pacing_(windowed) {}
+    explicit FrameClock(bool windowed) : windowed_(windowed), pacing_(windowed) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+        // The kernel may wake a sleeper up to 50 us late by default to batch timers; a
+        // frame presented on the beat wants its wake-up on time.
+        if (windowed) (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    }
 
     void waitForStep(const engine::Stage& stage) {
         bool wantPacing = windowed_ || stage.needsRealTime();
@@ -468,9 +487,11 @@ public:
             display_.draw();
             engine::ScreenCapture::fulfil(display_.renderer());
             display_.drawOverlay();
+            display_.finishDrawing();
             const Clock::time_point drawn = Clock::now();
             // Frames are shown on the beat of the steps: a step that takes longer than
-            // usual (a scene being built) eats into the wait, not into the gap a child sees.
+            // usual (a scene being built) and the drawing itself eat into the wait, not
+            // into the gap a child sees.
             clock_.waitForStep(stage);
             const Clock::time_point presentStart = Clock::now();
             display_.present();

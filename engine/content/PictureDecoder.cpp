@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/base/ThreadPriority.h"
+
 namespace engine {
 
 bool DecodeTask::done() const {
@@ -111,6 +113,7 @@ bool PictureDecoder::submit(std::shared_ptr<DecodeTask> task) {
 }
 
 void PictureDecoder::work() {
+    lowerThisThreadsPriority();
     while (true) {
         std::shared_ptr<DecodeTask> job;
         {

@@ -107,6 +107,21 @@ SDL_Surface* Texture::surface() {
 
 bool Texture::pixelsReady() const { return !source_ || (job_ && job_->done()); }
 
+bool Texture::isOpaque() {
+    if (opacity_ != Opacity::Unknown) return opacity_ == Opacity::Opaque;
+    takePixels();
+    bool opaque = surface_ != nullptr;
+    // RGBA32 is R, G, B, A in memory whatever the byte order: the alpha is every fourth byte.
+    for (int y = 0; opaque && y < surface_->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        Uint8 all = 255;
+        for (int x = 0; x < surface_->w; ++x) all &= row[x * 4 + 3];
+        opaque = all == 255;
+    }
+    opacity_ = opaque ? Opacity::Opaque : Opacity::Translucent;
+    return opaque;
+}
+
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
     if (gpu_ && gpuOwner_ == renderer) return gpu_;
     if (gpu_) SDL_DestroyTexture(gpu_);

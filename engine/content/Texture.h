@@ -47,6 +47,9 @@ public:
     SDL_Surface* surface();
     // True when the pixels are here or decoded waiting to be taken (never waits).
     bool pixelsReady() const;
+    // True when every pixel is fully opaque; worked out once from the pixels (taking
+    // them as surface() does).
+    bool isOpaque();
     bool hasGpuTexture(SDL_Renderer* renderer) const { return gpu_ && gpuOwner_ == renderer; }
 
     // The GPU copy for `renderer`, uploaded on first use (nullptr when the upload fails).
@@ -64,6 +67,8 @@ private:
     SDL_Renderer* gpuOwner_ = nullptr;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    enum class Opacity : uint8_t { Unknown, Opaque, Translucent };
+    Opacity opacity_ = Opacity::Unknown;
     std::string key_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/content/Texture.h"
 #include "engine/platform/WindowMetrics.h"
@@ -71,6 +72,72 @@ void Renderer::fillBlack(uint8_t alpha) {
     SDL_RenderFillRectF(target_, &all);
 }
 
+namespace {
+
+// An axis-aligned rectangle in the frame's design space (y down).
+struct Box {
+    float left, top, right, bottom;
+    bool holds(const Box& other) const {
+        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
+    }
+    float area() const { return (right - left) * (bottom - top); }
+};
+
+Box boxOf(const DrawList& list, const DrawCommand& command) {
+    Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (uint32_t k = 0; k < command.indexCount; ++k) {
+        const DrawVertex& v = list.vertices[list.indices[command.firstIndex + k]];
+        box = {std::min(box.left, v.x), std::min(box.top, v.y), std::max(box.right, v.x), std::max(box.bottom, v.y)};
+    }
+    return box;
+}
+
+// True when `command` is two triangles filling its box `box` exactly, every pixel of it
+// opaque: a picture with no see-through pixel (or a flat colour) at full opacity,
+// blended normally: the box's four corners, split along one diagonal.
+bool coversItsBox(const DrawList& list, const DrawCommand& command, const Box& box) {
+    if (command.indexCount != 6 || command.blend != BlendMode::Alpha || box.area() <= 0) return false;
+    unsigned corners[2] = {0, 0};
+    for (uint32_t k = 0; k < 6; ++k) {
+        const DrawVertex& v = list.vertices[list.indices[command.firstIndex + k]];
+        if (v.a != 255) return false;
+        const bool atLeft = v.x == box.left, atRight = v.x == box.right;
+        const bool atTop = v.y == box.top, atBottom = v.y == box.bottom;
+        if (!(atLeft || atRight) || !(atTop || atBottom)) return false;
+        corners[k / 3] |= 1u << ((atRight ? 1 : 0) | (atBottom ? 2 : 0));
+    }
+    // Each triangle uses three corners, and the two corners they leave out are opposite.
+    const unsigned leftOut = (~corners[0] & 15u) | (~corners[1] & 15u);
+    if (std::popcount(corners[0]) != 3 || std::popcount(corners[1]) != 3 || (leftOut != 9u && leftOut != 6u))
+        return false;
+    return !command.texture || command.texture->isOpaque();
+}
+
+}  // namespace
+
+void Renderer::leaveOutHidden() {
+    // A few of the topmost large opaque rectangles are enough: what the eye cannot see
+    // under a layer is nearly always under one full-scene picture.
+    constexpr int kMostCovers = 4;
+    constexpr float kSmallestCover = kDesignWidth * kDesignHeight / 8;
+    Box covers[kMostCovers];
+    int coverCount = 0;
+    const auto& commands = list_.commands;
+    size_t kept = order_.size();
+    // From the top down; the kept commands gather at the end, still in their order.
+    for (size_t i = order_.size(); i-- > 0;) {
+        const DrawCommand& command = commands[order_[i]];
+        const Box box = boxOf(list_, command);
+        bool hidden = false;
+        for (int c = 0; c < coverCount && !hidden; ++c) hidden = covers[c].holds(box);
+        if (hidden) continue;
+        if (coverCount < kMostCovers && box.area() >= kSmallestCover && coversItsBox(list_, command, box))
+            covers[coverCount++] = box;
+        order_[--kept] = order_[i];
+    }
+    order_.erase(order_.begin(), order_.begin() + std::ptrdiff_t(kept));
+}
+
 void Renderer::submit() {
     batches_ = 0;
     const auto& commands = list_.commands;
@@ -82,6 +149,7 @@ void Renderer::submit() {
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
         return commands[a].globalZ < commands[b].globalZ || (commands[a].globalZ == commands[b].globalZ && a < b);
     });
+    leaveOutHidden();
 
     const DrawVertex* vertices = list_.vertices.data();
     const int stride = sizeof(DrawVertex);

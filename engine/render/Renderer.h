@@ -3,6 +3,8 @@
 // batches of one texture and blend mode through SDL_RenderGeometryRaw. The 960 x 640
 // design area is stretched to the target on each axis (no bands, nothing cropped).
 // During a scene fade the outgoing scene darkens to black, then the new one lightens.
+// What lies wholly under an opaque rectangle drawn later is left out (the level under
+// its loading screen): the pixels are the same, the fill is not paid twice.
 //
 // The Renderer does not own the SDL renderer; it owns its reused buffers. Given the
 // pixels of a software SDL renderer, it draws the triangles itself on the CPU
@@ -53,12 +55,13 @@ public:
 
 private:
     void submit();
+    void leaveOutHidden();
     void fillBlack(uint8_t alpha);
 
     SDL_Renderer* target_;  // not owned
     SDL_Surface* pixels_;   // not owned; nullptr when SDL draws the triangles
     DrawList list_;
-    std::vector<uint32_t> order_;    // command indices, sorted
+    std::vector<uint32_t> order_;    // command indices, sorted, those hidden left out
     std::vector<int> batchIndices_;  // indices of one batch
     int batches_ = 0;
 };

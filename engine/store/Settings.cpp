@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/base/FileRead.h"
+#include "engine/base/ThreadPriority.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -125,6 +126,7 @@ private:
     };
 
     void run() {
+        lowerThisThreadsPriority();
         std::unique_lock lock(mutex_);
         while (true) {
             wake_.wait(lock, [this] { return stopping_ || pending_; });
