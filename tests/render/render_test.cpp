@@ -1,6 +1,6 @@
 // What the renderer puts on screen: the design area stretched to the target on each
 // axis, y up, opacity cascading, global drawing order, the fade through black, and a
-// visible placeholder for a missing picture. Drawn into a surface so the pixels can be
+// visible placeholder for a missing picture, and what an opaque layer hides left out. Drawn into a surface so the pixels can be
 // read back exactly, both ways the renderer draws: its triangles sent to SDL's
 // software renderer, and drawn by the renderer itself on the CPU (headless frames).
 #include <SDL.h>
@@ -164,6 +164,44 @@ TEST_P(Rendering, EmptyingTheCacheLeavesPicturesInUseOnScreen) {
     TextureCache::instance().removeUnusedTextures();
     EXPECT_EQ(TextureCache::instance().count(), 1u);
     EXPECT_NE(TextureCache::instance().textureForKey("used"), nullptr);
+}
+
+// What lies wholly under an opaque rectangle drawn later is not sent at all; anything
+// the eye could still see through or past the cover is.
+TEST_P(Rendering, WhatAnOpaqueRectangleHidesIsLeftOut) {
+    target(480, 320);
+    struct Case {
+        const char* cover;
+        bool hides;
+    } cases[] = {
+        {"opaque, over the whole scene", true},
+        {"opaque, over a part of the scene", true},
+        {"one see-through pixel", false},
+        {"at opacity 254", false},
+        {"turned 30 degrees", false},
+        {"added, not blended", false},
+        {"beneath by global order", false},
+        {"the sprite half outside it", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.cover;
+        Scene* scene = runEmptyScene();
+        spriteAt(scene, solidTexture(255, 0, 0), {480, 320});
+        const int side = name == "opaque, over a part of the scene" ? 400 : 960;
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 0, 255, 255));
+        if (name == "one see-through pixel") static_cast<Uint32*>(pixels->pixels)[side * 3 + 7] = 0;
+        Sprite* cover = spriteAt(scene, Texture::createWithSurface(pixels, "cover"), {480, 320});
+        if (name == "at opacity 254") cover->setOpacity(254);
+        if (name == "turned 30 degrees") cover->setRotation(30);
+        if (name == "added, not blended") cover->setBlendMode(BlendMode::Additive);
+        if (name == "beneath by global order") cover->setGlobalZOrder(-1);
+        if (name == "the sprite half outside it") cover->setPosition({480 + 960 / 2 - 5, 320});
+
+        const SDL_Color centre = pixel(240, 160);
+        EXPECT_EQ(renderer_->lastOrder().size(), c.hides ? 1u : 2u) << name;
+        if (c.hides) EXPECT_EQ(centre.b, 255) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawers, Rendering, testing::Values(false, true),
