@@ -4,12 +4,15 @@
 // driver behind the real mixer). One repetition is one whole playthrough: the
 // walkthroughs play side by side, each pinned to two cores of its own (taskset), as
 // many at once as the machine has pairs of cores (the next starts as one ends). The figure of a playthrough is the
-// longest gap between two presented frames in any of its walkthroughs.
+// longest gap between two frames handed to the display (finished, the present called)
+// in any of its walkthroughs; the longest present (the X server taking the picture) is
+// printed beside.
 //   BM_WindowFrameGaps: the longest gap, reported as the iteration time.
 //     Target: the median over the repetitions <= 33.4 ms (one frame at 30 fps: no
 //     frame held at any scene change, nor anywhere else).
 // The longest held frames (> 50 ms) of the median playthrough are printed with their
-// scene and where their time went (the game's step, drawing, uploads), so a miss names its cause.
+// scene and where their time went (the game's step, drawing, the present, uploads), so a
+// miss names its cause.
 // Needs xvfb-run and taskset (tools/debian-packages.txt). LAGOONETTE_FRAME_GAP_HOST names
 // another build of the game to measure instead (an older one, for a before and after);
 // it plays over this build's data.
@@ -41,6 +44,7 @@ constexpr size_t kHeldListed = 16;  // held frames printed, the longest
 
 struct Playthrough {
     double longestMs = 0;
+    double longestPresentMs = 0;  // the display server taking a frame, after the hand-over
     long long frames = 0, overBudget = 0;
     std::vector<std::string> held;  // "walkthrough: held ... ms at ... in Scene (...)"
     bool ok = true;
@@ -104,6 +108,8 @@ bool readLog(const fs::path& log, const std::string& name, Playthrough& run) {
         if (std::sscanf(line.c_str(), "longest gap %lf ms", &value) == 1) {
             run.longestMs = std::max(run.longestMs, value);
             any = true;
+        } else if (std::sscanf(line.c_str(), "longest present %lf ms", &value) == 1) {
+            run.longestPresentMs = std::max(run.longestPresentMs, value);
         } else if (std::sscanf(line.c_str(), "frames %lld", &count) == 1) {
             run.frames += count;
         } else if (std::sscanf(line.c_str(), "gaps over %*f ms: %lld", &count) == 1) {
@@ -187,7 +193,8 @@ const bool registered = bench::addCheck(
         const Playthrough& median = runs[runs.size() / 2];
         detail = figure("%.1f ms", median.longestMs) + " (" + std::to_string(runs.size()) + " playthroughs:";
         for (const Playthrough& run : runs) detail += figure(" %.0f", run.longestMs);
-        detail += " ms; " + std::to_string(std::thread::hardware_concurrency()) + " cores); the median one's " +
+        detail += " ms; " + std::to_string(std::thread::hardware_concurrency()) + " cores); its longest present " +
+                  figure("%.1f ms", median.longestPresentMs) + "; the median one's " +
                   std::to_string(median.held.size()) + " held frames, longest first:";
         std::vector<std::string> held = median.held;
         std::sort(held.begin(), held.end(), [](const std::string& a, const std::string& b) {

@@ -7,8 +7,9 @@
 
 namespace host {
 
-void FrameGapLog::presented(double simulatedSeconds, const engine::Scene* scene, const Parts& parts) {
-    const Clock::time_point now = Clock::now();
+void FrameGapLog::handedOver(Clock::time_point now, double simulatedSeconds, const engine::Scene* scene,
+                             const Parts& parts) {
+    longestPresentMs_ = std::max(longestPresentMs_, parts.presentMs);
     if (started_) {
         const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
         ++frames_;
@@ -49,11 +50,13 @@ bool FrameGapLog::write(const std::string& path) const {
     std::fprintf(file, "99th percentile gap %.0f ms\n", percentileMs(0.99));
     std::fprintf(file, "longest gap %.1f ms\n", longestMs_);
     std::fprintf(file, "gaps over %.1f ms: %lld\n", kBudgetMs, overBudget_);
+    std::fprintf(file, "longest present %.1f ms\n", longestPresentMs_);
     std::fprintf(file, "held frames (gaps over %.0f ms): %lld\n", kHeldMs, heldTotal_);
     for (int i = 0; i < heldCount_; ++i) {
         const Held& held = held_[size_t(i)];
-        std::fprintf(file, "held %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, uploads %.1f ms)\n", held.ms,
-                     held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs, held.parts.uploadMs);
+        std::fprintf(file, "held %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, present %.1f ms, uploads %.1f ms)\n",
+                     held.ms, held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs,
+                     held.parts.presentMs, held.parts.uploadMs);
     }
     return std::fclose(file) == 0;
 }

@@ -1,10 +1,11 @@
-// The window's frame-gap log (--frame-log FILE): the wall time between one presented
-// frame and the next, kept over the whole run in a fixed histogram (nothing is
-// allocated per frame), written at the end: how many frames, the median, the 99th
-// percentile and the longest gap, how many gaps passed the 33 ms a 30 fps frame may
-// take, and each held frame (a gap of more than one and a half frames, 50 ms: one the
-// eye sees) with the simulated time, the scene it came in and where the time went
-// (the game's step, drawing and presenting, uploads after the present, the rest).
+// The window's frame-gap log (--frame-log FILE): the wall time between one frame handed
+// to the display (finished, its present called) and the next, kept over the whole run
+// in a fixed histogram (nothing is allocated per frame), written at the end: how many
+// frames, the median, the 99th percentile and the longest gap, how many gaps passed the
+// 33 ms a 30 fps frame may take, the longest present (the display server taking the
+// picture, after the game has let it go), and each held frame (a gap of more than one
+// and a half frames, 50 ms: one the eye sees) with the simulated time, the scene it came
+// in and where the time went (the game's step, drawing, the present, uploads after it).
 #pragma once
 
 #include <array>
@@ -24,13 +25,14 @@ public:
     static constexpr double kBudgetMs = 33.4;
     static constexpr double kHeldMs = 50.0;
 
-    // Where the time between two presents went, in milliseconds.
+    // Where the time between two frames went, in milliseconds.
     struct Parts {
-        double stepMs = 0, drawMs = 0, uploadMs = 0;
+        double stepMs = 0, drawMs = 0, presentMs = 0, uploadMs = 0;
     };
-    // Call right after each present, with the simulated time, the running scene and
-    // the parts of the pass that led to it (the uploads: those after the last present).
-    void presented(double simulatedSeconds, const engine::Scene* scene, const Parts& parts);
+    // Call after each present with the moment it was called, the simulated time, the
+    // running scene and the parts of the pass that led to it (the uploads: those after
+    // the last present).
+    void handedOver(Clock::time_point when, double simulatedSeconds, const engine::Scene* scene, const Parts& parts);
     // Writes the report; false when the file cannot be written.
     bool write(const std::string& path) const;
 
@@ -50,6 +52,7 @@ private:
     bool started_ = false;
     long long frames_ = 0;
     double longestMs_ = 0;
+    double longestPresentMs_ = 0;
     std::array<long long, 1001> histogram_{};  // whole milliseconds; the last counts 1000+
     std::array<Held, kMostHeld> held_{};
     int heldCount_ = 0;

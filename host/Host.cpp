@@ -379,7 +379,14 @@ public:
         if (!pacing_) return;
         auto due = anchor_ + kStep * (stage.stepCount() - anchorStep_);
         auto now = Clock::now();
-        if (due > now) {
+        if (due > now && windowed_) {
+            // A sleeper on a busy core can wake a millisecond or two late, and one that
+            // yields can be kept out as long: either shows as a frame held past its beat.
+            // Sleep to just short of it, then watch the clock (2 ms of a core a frame).
+            if (due - now > kSpinBeforeBeat) std::this_thread::sleep_until(due - kSpinBeforeBeat);
+            while (Clock::now() < due) {
+            }
+        } else if (due > now) {
             std::this_thread::sleep_until(due);
         } else if (now - due > kStep * 5) {
             restart(stage);  // fell far behind (a breakpoint, a stall): do not race
@@ -387,6 +394,8 @@ public:
     }
 
 private:
+    static constexpr auto kSpinBeforeBeat = std::chrono::microseconds(2000);
+
     void restart(const engine::Stage& stage) {
         anchor_ = Clock::now();
         anchorStep_ = stage.stepCount();
@@ -497,8 +506,9 @@ public:
             display_.present();
             const Clock::time_point presented = Clock::now();
             parts_.stepMs = milliseconds(drawStart - stepStart);
-            parts_.drawMs = milliseconds(drawn - drawStart) + milliseconds(presented - presentStart);
-            frameGaps_.presented(stage.time(), stage.runningScene(), parts_);
+            parts_.drawMs = milliseconds(drawn - drawStart);
+            parts_.presentMs = milliseconds(presented - presentStart);
+            frameGaps_.handedOver(presentStart, stage.time(), stage.runningScene(), parts_);
             engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
             engine::Audio::instance().startDecodedEffects();
             parts_.uploadMs = milliseconds(Clock::now() - presented);
