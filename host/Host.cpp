@@ -608,6 +608,11 @@ int runHost(const Options& options, HostDriver* driver) {
 #ifndef __EMSCRIPTEN__
     // The settings file's fsync would hold a frame: in the window a thread writes it.
     if (!options.headless) engine::Settings::instance().writeInBackground();
+    // The window's frames are as time-critical as the sound: a kernel or background
+    // thread waking on the frame's core must not push its present past the beat. Where
+    // the system does not allow it, the thread keeps its normal priority.
+    if (!options.headless && SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH) != 0)
+        engine::logLine("host: frames at normal priority (%s)", SDL_GetError());
 #endif
     if (!game.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lagoonette: the game did not start\n");

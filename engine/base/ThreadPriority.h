@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// Lowers the calling thread's scheduling priority a little (nice 10 on Linux; nothing
-// where threads have no priority of their own). Background threads call it first.
+// Lowers the calling thread's scheduling priority (on Linux: a batch thread at nice 10,
+// which does not preempt the frame when it wakes; nothing where threads have no
+// priority of their own). Background threads call it first.
 void lowerThisThreadsPriority();
 
 }  // namespace engine
