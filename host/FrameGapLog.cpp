@@ -16,14 +16,14 @@ void FrameGapLog::handedOver(Clock::time_point now, double simulatedSeconds, con
         ++histogram_[size_t(std::clamp(ms, 0.0, 1000.0))];
         longestMs_ = std::max(longestMs_, ms);
         if (ms > kBudgetMs) ++overBudget_;
-        if (ms > kHeldMs) {
-            ++heldTotal_;
+        if (ms > kHeldMs) ++heldTotal_;
+        if (ms > kLateMs) {
             if (heldCount_ < kMostHeld) {
                 Held& held = held_[size_t(heldCount_++)];
                 held.ms = ms;
                 held.simulatedSeconds = simulatedSeconds;
                 held.parts = parts;
-                // Only a held frame names its scene: the title is made, not kept.
+                // Only a late frame names its scene: the title is made, not kept.
                 std::snprintf(held.scene, sizeof held.scene, "%s", scene ? scene->title().c_str() : "");
             }
         }
@@ -54,8 +54,8 @@ bool FrameGapLog::write(const std::string& path) const {
     std::fprintf(file, "held frames (gaps over %.0f ms): %lld\n", kHeldMs, heldTotal_);
     for (int i = 0; i < heldCount_; ++i) {
         const Held& held = held_[size_t(i)];
-        std::fprintf(file, "held %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, present %.1f ms, uploads %.1f ms)\n",
-                     held.ms, held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs,
+        std::fprintf(file, "%s %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, present %.1f ms, uploads %.1f ms)\n",
+                     held.ms > kHeldMs ? "held" : "late", held.ms, held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs,
                      held.parts.presentMs, held.parts.uploadMs);
     }
     return std::fclose(file) == 0;

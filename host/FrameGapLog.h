@@ -3,9 +3,10 @@
 // in a fixed histogram (nothing is allocated per frame), written at the end: how many
 // frames, the median, the 99th percentile and the longest gap, how many gaps passed the
 // 33 ms a 30 fps frame may take, the longest present (the display server taking the
-// picture, after the game has let it go), and each held frame (a gap of more than one
-// and a half frames, 50 ms: one the eye sees) with the simulated time, the scene it came
-// in and where the time went (the game's step, drawing, the present, uploads after it).
+// picture, after the game has let it go), how many frames were held (a gap of more than
+// one and a half frames, 50 ms: one the eye sees), and each late frame (more than a
+// frame and 1 ms) with the simulated time, the scene it came in and where the time
+// went (the game's step, drawing, the present, uploads after it).
 #pragma once
 
 #include <array>
@@ -23,6 +24,8 @@ class FrameGapLog {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr double kBudgetMs = 33.4;
+    // Past a frame and 1 ms of the system's jitter a frame is late: listed one by one.
+    static constexpr double kLateMs = 34.3;
     static constexpr double kHeldMs = 50.0;
 
     // Where the time between two frames went, in milliseconds.
@@ -40,7 +43,7 @@ public:
     double longestMs() const { return longestMs_; }
 
 private:
-    static constexpr int kMostHeld = 256;  // held frames listed one by one
+    static constexpr int kMostHeld = 256;  // late frames listed one by one
     struct Held {
         double ms, simulatedSeconds;
         Parts parts;
