@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "engine/base/FileRead.h"
 #include "engine/base/Log.h"
 
@@ -26,7 +28,13 @@ FileLookup& FileLookup::instance() {
     return lookup;
 }
 
-void FileLookup::setResourceRoot(const std::string& root) { root_ = withSlash(root); }
+void FileLookup::setResourceRoot(const std::string& root) {
+    // Held as an absolute path: a full path handed back for reading is looked up again,
+    // and a relative root would be put in front of it a second time.
+    std::error_code failed;
+    const std::filesystem::path absolute = root.empty() ? std::filesystem::path() : std::filesystem::absolute(root, failed);
+    root_ = withSlash(failed ? root : absolute.string());
+}
 
 void FileLookup::addSearchFolder(const std::string& folder) {
     if (folder.empty()) return;

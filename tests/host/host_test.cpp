@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -89,6 +90,24 @@ TEST(HostCommandLine, SecondsEndTheRunAtThatSimulatedTime) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::string trace = dir.read("t.jsonl");
     EXPECT_NE(trace.find("{\"t\": 5, \"ev\": \"exit\", \"status\": 0}"), std::string::npos) << trace;
+}
+
+// The data folder named relative to where the game is started reads the same files.
+TEST(HostCommandLine, ADataFolderNamedRelativelyPlaysAsTheSame) {
+    TempDir dir;
+    const std::string relative =
+        std::filesystem::relative(LAGOONETTE_TEST_DATA, std::filesystem::current_path()).string();
+    std::string traces[2];
+    const std::string roots[2] = {LAGOONETTE_TEST_DATA, relative};
+    for (int i = 0; i < 2; ++i) {
+        const std::string trace = dir.file("t" + std::to_string(i) + ".jsonl");
+        HostRun run = runHost("--headless --seconds 8 --data " + roots[i] + " --trace " + trace + " --data-dir " +
+                              dir.file("d" + std::to_string(i)));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.find("missing data file"), std::string::npos) << roots[i] << "\n" << run.output;
+        traces[i] = dir.read("t" + std::to_string(i) + ".jsonl");
+    }
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 // --frame-costs draws every step headless, which must change nothing the game does.
