@@ -15,9 +15,9 @@
 //     sound thread mixing on the frame's core: 0.1-0.3 ms) is not a frame held, while
 //     anything the game itself holds (a step, a decode, an upload) is milliseconds.
 //     The gaps over 33.4 ms are counted and printed beside.
-// The longest late frames (> 34.3 ms; held: > 50 ms) of the median playthrough are printed with their
-// scene and where their time went (the game's step, drawing, the present, uploads), so a
-// miss names its cause.
+// The longest late frames (> 34.3 ms; held: > 50 ms) of the median playthrough are
+// printed with their scene and where their time went (the game's step, drawing, the
+// present, uploads), so a miss names its cause.
 // Needs xvfb-run and taskset (tools/debian-packages.txt). LAGOONETTE_FRAME_GAP_HOST names
 // another build of the game to measure instead (an older one, for a before and after);
 // it plays over this build's data.
@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/FrameGapLog.h"
 #include "support/BenchMain.h"
 #include "support/Spawn.h"
 
@@ -44,8 +45,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kBudgetMs = 34.3;  // a 30 fps frame and 1 ms of jitter (above)
-constexpr size_t kHeldListed = 16;  // held frames printed, the longest
+// A 30 fps frame and 1 ms of jitter (above): the log's own bound for a late frame.
+constexpr double kBudgetMs = host::FrameGapLog::kLateMs;
+constexpr size_t kHeldListed = 16;  // late frames printed, the longest
 
 struct Playthrough {
     double longestMs = 0;
