@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,15 @@ struct ChunkDeleter {
 using MusicHandle = std::unique_ptr<Mix_Music, MusicDeleter>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
+// The mixer's loaders are not safe on two threads at once: two MP3s opened together
+// as a scene starts came out "Unrecognized audio format" now and then, a voice line
+// silently lost. So effects decode one at a time (a few milliseconds each; pictures
+// still decode side by side) and the main thread opens a track under the same lock.
+std::mutex& loaderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 // One effect decoded from its file into the mixer's format, on a decoder thread when
 // the pool runs. The chunk is the main thread's once done().
 class EffectDecode : public DecodeTask {
@@ -47,7 +57,10 @@ public:
     ChunkHandle chunk;
 
 private:
-    void decode() override { chunk.reset(Mix_LoadWAV(fullPath_.c_str())); }
+    void decode() override {
+        std::lock_guard<std::mutex> oneAtATime(loaderLock());
+        chunk.reset(Mix_LoadWAV(fullPath_.c_str()));
+    }
     const std::string fullPath_;
 };
 
@@ -99,6 +112,7 @@ struct Audio::Mixer {
     static Mix_Music* openMusic(std::string_view path) {
         std::string full = resolve(path);
         if (full.empty()) return nullptr;
+        std::lock_guard<std::mutex> oneAtATime(loaderLock());
         Mix_Music* stream = Mix_LoadMUS(full.c_str());
         if (!stream) FileLookup::instance().reportMissing(path);
         return stream;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -374,4 +375,28 @@ TEST_F(PooledDeviceAudio, TheScenesEffectsGoWithItExceptOneStillSounding) {
     // What is asked for again decodes again and plays.
     startWhenDecoded({audio.playEffect("sounds/hand-shower.wav", true)});
     EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+// A scene asks for its voice lines together, so the pool decodes several MP3s at once,
+// the first of them while the mixer's MP3 decoder is first used: every one must come
+// out and sound. Only a process's first MP3s meet that moment, so each round runs in a
+// new process (the test binary run again for it).
+TEST_F(PooledDeviceAudio, VoiceLinesDecodedTogetherAllSound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("line-" + std::to_string(i) + ".mp3");
+        std::filesystem::copy_file(kFixtures + "beep.mp3", dir.file("data/sounds/" + names.back()));
+    }
+    auto playAll = [&names] {
+        Audio& audio = Audio::instance();
+        std::vector<int> ids;
+        for (const std::string& name : names) ids.push_back(audio.playEffect(name, true));
+        startWhenDecoded(ids);
+        int sounding = Mix_Playing(-1);
+        std::fprintf(stderr, "%d of %zu sounding\n", sounding, ids.size());
+        std::_Exit(sounding == int(ids.size()) ? 0 : 1);
+    };
+    for (int round = 0; round < 16; ++round)
+        ASSERT_EXIT(playAll(), testing::ExitedWithCode(0), "of 4 sounding") << "round " << round;
 }
