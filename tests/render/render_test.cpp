@@ -200,7 +200,9 @@ TEST_P(Rendering, WhatAnOpaqueRectangleHidesIsLeftOut) {
 
         const SDL_Color centre = pixel(240, 160);
         EXPECT_EQ(renderer_->lastOrder().size(), c.hides ? 1u : 2u) << name;
-        if (c.hides) EXPECT_EQ(centre.b, 255) << name;
+        if (c.hides) {
+            EXPECT_EQ(centre.b, 255) << name;
+        }
     }
 }
 
