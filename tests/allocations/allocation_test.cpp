@@ -91,7 +91,7 @@ protected:
     void SetUp() override {
         ActivityTest::SetUp();
         // As the headless host draws: SDL's offscreen video driver, OpenGL through EGL.
-        DriverAllocations driver;
+        [[maybe_unused]] DriverAllocations driver;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -145,7 +145,7 @@ protected:
             moment.steadyFrame =
                 everyPictureUploaded(stage.inTransition() ? stage.outgoingScene() : nullptr, sdl_, scratch_) &&
                 everyPictureUploaded(stage.runningScene(), sdl_, scratch_);
-            DriverAllocations driver;
+            [[maybe_unused]] DriverAllocations driver;
             if (counted) allocations::startCounting();
             renderer_->drawStage();
             if (counted) {
