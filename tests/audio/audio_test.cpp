@@ -322,10 +322,12 @@ protected:
         DeviceAudio::TearDown();
         engine::PictureDecoder::instance().stop();
     }
-    // Starts what is decoded until nothing waits any more.
+    // Starts what is decoded until every one sounds, or ten seconds of wall clock (the
+    // decoders are background threads: a busy machine gives them little).
     static void startWhenDecoded(const std::vector<int>& ids) {
         Audio& audio = Audio::instance();
-        for (int i = 0; i < 2000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
             audio.startDecodedEffects();
             bool channelsTaken = Mix_Playing(-1) >= int(ids.size());
             if (channelsTaken) return;
