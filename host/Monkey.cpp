@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -428,12 +429,21 @@ std::vector<engine::Node*> Monkey::armedNodes() const {
 // What a walkthrough's chaos never touches: a way on (it would leave the level) and an
 // armed tool (the walkthrough's own business: a tool taken or a choice made under its
 // feet would leave it playing another game).
-bool Monkey::offLimits(engine::Vec2 point) const {
-    for (engine::Node* node : SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene()))
-        if (node->worldBoundingBox().containsPoint(point)) return true;
-    for (engine::Node* node : armedNodes())
-        if (node->worldBoundingBox().containsPoint(point)) return true;
-    return false;
+bool Monkey::offLimits(engine::Vec2 point) const { return roomAround(point) <= 0; }
+
+// How far `point` lies from the nearest of those: 0 on one, unbounded when none is there.
+// A way on counts from its first frame, faded out or not.
+float Monkey::roomAround(engine::Vec2 point) const {
+    float room = std::numeric_limits<float>::infinity();
+    auto keepOff = [&room, point](const engine::Node* node) {
+        const engine::Rect box = node->worldBoundingBox();
+        const float dx = std::max({box.origin.x - point.x, 0.0f, point.x - (box.origin.x + box.size.width)});
+        const float dy = std::max({box.origin.y - point.y, 0.0f, point.y - (box.origin.y + box.size.height)});
+        room = std::min(room, std::hypot(dx, dy));
+    };
+    for (engine::Node* node : SoftLockWatch::waysOnATouchFinds(engine::Stage::instance().runningScene())) keepOff(node);
+    for (engine::Node* node : armedNodes()) keepOff(node);
+    return room;
 }
 
 engine::Vec2 Monkey::anywhere(bool chaos) {
@@ -524,11 +534,9 @@ void Monkey::queueRandomEvent(bool chaos) {
         case Kind::Scrub: {
             engine::Vec2 at = touchPoint(chaos);
             double radius = between(2, 40);
-            // In chaos the whole circle keeps off limits (the finger goes down on its rim).
-            while (chaos && radius > 1 &&
-                   (offLimits(at + engine::Vec2(float(radius), 0)) || offLimits(at + engine::Vec2(-float(radius), 0)) ||
-                    offLimits(at + engine::Vec2(0, float(radius))) || offLimits(at + engine::Vec2(0, -float(radius)))))
-                radius /= 2;
+            // In chaos the whole circle keeps clear of what is off limits (the finger goes
+            // down on its rim); with no room at all the finger rubs on the spot.
+            if (chaos) radius = std::min(radius, double(roomAround(at)) / 2);
             ScriptCommand command;
             command.kind = K::Scrub;
             command.point.design = at;

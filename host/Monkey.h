@@ -82,6 +82,7 @@ private:
     engine::Vec2 anywhere(bool chaos);
     std::vector<engine::Node*> armedNodes() const;
     bool offLimits(engine::Vec2 point) const;
+    float roomAround(engine::Vec2 point) const;
     std::string javaMessage(bool broken, bool chaos);
     void found(const std::string& what);
     void loadWalkthroughs(const std::string& folder);

@@ -15,10 +15,11 @@ const double SoftLockWatch::kLongestLoadingSeconds =
 
 namespace {
 
-void collectWaysOn(engine::Node* node, std::vector<engine::Node*>& out) {
+template <typename Wanted>
+void collectWaysOn(engine::Node* node, const Wanted& wanted, std::vector<engine::Node*>& out) {
     if (!node->isVisible()) return;
-    if (SoftLockWatch::leadsOn(node->name()) && SoftLockWatch::shown(node)) out.push_back(node);
-    for (engine::Node* child : node->children()) collectWaysOn(child, out);
+    if (SoftLockWatch::leadsOn(node->name()) && wanted(node)) out.push_back(node);
+    for (engine::Node* child : node->children()) collectWaysOn(child, wanted, out);
 }
 
 }  // namespace
@@ -45,7 +46,17 @@ bool SoftLockWatch::shown(engine::Node* node) {
 
 std::vector<engine::Node*> SoftLockWatch::shownWaysOn(engine::Node* scene) {
     std::vector<engine::Node*> found;
-    if (scene) collectWaysOn(scene, found);
+    if (scene) collectWaysOn(scene, shown, found);
+    return found;
+}
+
+std::vector<engine::Node*> SoftLockWatch::waysOnATouchFinds(engine::Node* scene) {
+    std::vector<engine::Node*> found;
+    auto hasSize = [](engine::Node* node) {
+        engine::Rect box = node->worldBoundingBox();
+        return box.size.width >= 1 && box.size.height >= 1;
+    };
+    if (scene) collectWaysOn(scene, hasSize, found);
     return found;
 }
 

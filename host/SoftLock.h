@@ -31,6 +31,9 @@ public:
     // as they are found: named as a way on, shown with all their ancestors, not faded
     // out, not shrunk to nothing, their centre on the screen.
     static std::vector<engine::Node*> shownWaysOn(engine::Node* scene);
+    // The ways on a touch may find, seen or not: visible with all their ancestors and
+    // of some size, though faded out (a popup's first frame) or off the screen.
+    static std::vector<engine::Node*> waysOnATouchFinds(engine::Node* scene);
     // The names of the nodes that lead on: "play", "home", "next", "refresh", an
     // activity's back and next ("backButton", or "back_btn" from its scene file), the
     // exit popup's "yes" and "no", hub buttons ("Button_3"), and every other "...Button"
