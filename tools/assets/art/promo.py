@@ -1,6 +1,8 @@
 """Pictures of the loading screen before the interstitial ("Adloading/"), the exit
 popups ("exitMenu/") and the main menu's promotion layer ("mainAd/"). The app
 pictures the game downloads replace the placeholders (app slots, panel, thumbnail)."""
+import math
+
 import cairo
 
 from .. import draw as d
@@ -205,6 +207,31 @@ def notice(ctx, w, h):
     # The game places the link at (13, 220) (y up) under these lines.
     for i, line in enumerate(("We care about your privacy.", "Ask a grown-up to read:")):
         d.text(ctx, w / 2, 88 + i * 32, line, 24, "purple", "white", stroke=4)
+    # Between the link (down to y 180) and OK (from y 290): a padlock with a heart,
+    # between two stars.
+    _padlock(ctx, w / 2, 232)
+    for side in (-1, 1):
+        d.star(ctx, w / 2 + side * 94, 240, 20, "yellow", width=3)
+        d.sparkle(ctx, w / 2 + side * 136, 214, 10, "white")
+
+
+def _padlock(ctx, cx, cy):
+    """A padlock of 64 x 82 pixels centred on (cx, cy): shackle above, heart on the body."""
+    ctx.new_sub_path()
+    ctx.arc(cx, cy - 12, 20, math.pi, 2 * math.pi)
+    d.set_color(ctx, "outline")
+    ctx.set_line_width(15)
+    ctx.stroke_preserve()
+    d.set_color(ctx, "blue")
+    ctx.set_line_width(8)
+    ctx.stroke()
+    for x in (cx - 20, cx + 20):
+        d.line(ctx, [(x, cy - 12), (x, cy - 4)], "outline", 15)
+        d.line(ctx, [(x, cy - 13), (x, cy - 3)], "blue", 8)
+    d.blob(ctx, cx - 32, cy - 8, 64, 50, 14, "yellow", width=d.LINE * 1.1)
+    d.gloss(ctx, cx - 32, cy - 8, 64, 50, 0.45)
+    d.heart_path(ctx, cx, cy + 18, 11)
+    d.fill_and_outline(ctx, "pink", width=2.5)
 
 
 # As wide as the notice's inside (the game puts it at x 13 of the 600-wide notice), so
