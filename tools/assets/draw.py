@@ -235,6 +235,17 @@ def soft_shadow(ctx, cx, cy, rx, ry, alpha=0.25):
     ctx.restore()
 
 
+def two_strokes(ctx, under, under_width, over, over_width):
+    """Strokes the current path twice, wide in `under` then narrower in `over`: a band
+    of colour with an outline round it (or the reverse), and clears the path."""
+    set_color(ctx, under)
+    ctx.set_line_width(under_width)
+    ctx.stroke_preserve()
+    set_color(ctx, over)
+    ctx.set_line_width(over_width)
+    ctx.stroke()
+
+
 def line(ctx, points, color="outline", width=LINE, alpha=1.0):
     set_color(ctx, color, alpha)
     ctx.set_line_width(width)

@@ -162,12 +162,7 @@ def _skimmer(ctx, w, h, flat):
         for i in range(-3, 4):
             d.line(ctx, [(i * 18, -40), (i * 18, 40)], "glassShade", 2)
         d.ellipse_path(ctx, 0, 0, 70, 46)
-    d.set_color(ctx, "orange")
-    ctx.set_line_width(9)
-    ctx.stroke_preserve()
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(3)
-    ctx.stroke()
+    d.two_strokes(ctx, "orange", 9, "outline", 3)
     ctx.restore()
 
 
@@ -231,12 +226,7 @@ def fishing_net(ctx, w, h):
         d.line(ctx, [(tx - 60, ty + j * 17), (tx + 60, ty + j * 17)], "glassShade", 2)
     ctx.restore()
     d.ellipse_path(ctx, tx, ty, 58, 16)
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(11)
-    ctx.stroke_preserve()
-    d.set_color(ctx, "orange")
-    ctx.set_line_width(6)
-    ctx.stroke()
+    d.two_strokes(ctx, "outline", 11, "orange", 6)
 
 
 # --- floating toys ---------------------------------------------------------------------

@@ -177,12 +177,7 @@ def new_apps(ctx, w, h):
 def new_badge(ctx, w, h):
     """The frame around the thumbnail, with its "NEW" ribbon."""
     d.rounded_rect_path(ctx, 8, 14, w - 16, h - 22, 34)
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(14)
-    ctx.stroke_preserve()
-    d.set_color(ctx, "yellow")
-    ctx.set_line_width(8)
-    ctx.stroke()
+    d.two_strokes(ctx, "outline", 14, "yellow", 8)
     d.pill_button(ctx, w / 2 - 50, 0, 100, 40, "red")
     d.text(ctx, w / 2, 18, "NEW", 22, "white", stroke=5)
 
@@ -219,12 +214,7 @@ def _padlock(ctx, cx, cy):
     """A padlock of 64 x 82 pixels centred on (cx, cy): shackle above, heart on the body."""
     ctx.new_sub_path()
     ctx.arc(cx, cy - 12, 20, math.pi, 2 * math.pi)
-    d.set_color(ctx, "outline")
-    ctx.set_line_width(15)
-    ctx.stroke_preserve()
-    d.set_color(ctx, "blue")
-    ctx.set_line_width(8)
-    ctx.stroke()
+    d.two_strokes(ctx, "outline", 15, "blue", 8)
     for x in (cx - 20, cx + 20):
         d.line(ctx, [(x, cy - 12), (x, cy - 4)], "outline", 15)
         d.line(ctx, [(x, cy - 13), (x, cy - 3)], "blue", 8)
