@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
-#include "engine/base/Log.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/Reports.h"
 #include "engine/net/TransferLoop.h"
-#include "engine/stage/Stage.h"
 
 namespace engine::net {
 
 namespace {
 
 long milliseconds(double seconds) { return static_cast<long>(std::clamp(seconds, 0.001, 3600.0) * 1000.0); }
-
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -79,14 +75,7 @@ public:
             else
                 renamed_ = true;
         }
-        traceEvent("download").str("url", unit_.srcUrl).str("file", fileName(unit_.storagePath)).boolean("ok", problem.empty());
-        if (problem.empty()) {
-            if (downloader_.onSuccess) downloader_.onSuccess(unit_.srcUrl, unit_.storagePath, unit_.customId, batchId_);
-            return;
-        }
-        logLine("download: %s failed: %s", unit_.srcUrl.c_str(), problem.c_str());
-        DownloadError error{unit_.srcUrl, unit_.storagePath, unit_.customId, batchId_, int(status), problem};
-        if (downloader_.onError) downloader_.onError(error);
+        reportDownload(downloader_, unit_, batchId_, int(status), problem);
     }
 
 private:
@@ -150,9 +139,7 @@ size_t Downloader::inFlight() const { return TransferLoop::instance().activeCoun
 
 void Downloader::createDownloadFileTasks(const std::vector<DownloadUnit>& units, const std::string& batchId) {
     for (const DownloadUnit& unit : units) {
-        std::string refusal;
-        if (!isWebAddress(unit.srcUrl)) refusal = "not an http or https address";
-        else if (unit.storagePath.empty()) refusal = "no storage path";
+        std::string refusal = refusalOf(unit);
         if (refusal.empty()) {
             auto transfer = std::make_unique<DownloadTransfer>(*this, unit, batchId, connectTimeout_,
                                                                transferTimeout_, fileLimit_);
@@ -160,14 +147,7 @@ void Downloader::createDownloadFileTasks(const std::vector<DownloadUnit>& units,
             if (TransferLoop::instance().start(std::move(transfer))) continue;
             refusal = "the transfer did not start";
         }
-        std::weak_ptr<uint64_t> cancels = cancels_;
-        Stage::instance().post([this, cancels, cancelsNow = *cancels_, unit, batchId, refusal] {
-            auto living = cancels.lock();
-            if (!living || *living != cancelsNow) return;
-            traceEvent("download").str("url", unit.srcUrl).str("file", fileName(unit.storagePath)).boolean("ok", false);
-            logLine("download: %s failed: %s", unit.srcUrl.c_str(), refusal.c_str());
-            if (onError) onError(DownloadError{unit.srcUrl, unit.storagePath, unit.customId, batchId, 0, refusal});
-        });
+        failAtNextStep(unit, batchId, std::move(refusal));
     }
 }
 

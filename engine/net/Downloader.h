@@ -60,6 +60,8 @@ public:
     void cancelAll();
 
 private:
+    void failAtNextStep(DownloadUnit unit, std::string batchId, std::string refusal);
+
     uint64_t owner_;
     double connectTimeout_ = 4;
     double transferTimeout_ = 30;

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/Reports.h"
 #include "engine/net/TransferLoop.h"
-#include "engine/stage/Stage.h"
 
 namespace engine::net {
 
 namespace {
 
 long milliseconds(double seconds) { return static_cast<long>(std::clamp(seconds, 0.001, 3600.0) * 1000.0); }
-
-void deliver(const HttpRequest& request, HttpResponse& response) {
-    traceEvent("http").str("url", response.url).integer("status", response.status);
-    if (!response.succeeded && !request.offline)
-        logLine("http: %s failed: %s", response.url.c_str(), response.error.c_str());
-    if (request.callback) request.callback(response);
-}
 
 class HttpTransfer : public Transfer {
 public:
@@ -50,7 +42,7 @@ public:
             response.status = static_cast<int>(status);
             response.body = std::move(body_);
         }
-        deliver(request_, response);
+        deliverAnswer(request_, response);
     }
 
 private:
@@ -81,27 +73,13 @@ HttpClient& HttpClient::shared() {
 HttpClient::HttpClient() : owner_(TransferLoop::instance().newOwner()) {}
 
 void HttpClient::send(HttpRequest request) {
-    std::string refusal;
-    if (request.offline) {
-        refusal = "offline";
-    } else if (!isWebAddress(request.url)) {
-        refusal = "not an http or https address";
-    }
+    std::string refusal = refusalOf(request);
     auto transfer = refusal.empty() ? std::make_unique<HttpTransfer>(request) : nullptr;
     if (transfer) {
         transfer->owner = owner_;
         if (!TransferLoop::instance().start(std::move(transfer))) refusal = "the transfer did not start";
     }
-    if (refusal.empty()) return;
-    // Fails at the next step, like any other answer, unless the client shuts down first.
-    Stage::instance().post([this, request = std::move(request), refusal, generation = generation_] {
-        if (generation != generation_) return;
-        HttpResponse response;
-        response.url = request.url;
-        response.tag = request.tag;
-        response.error = refusal;
-        deliver(request, response);
-    });
+    if (!refusal.empty()) failAtNextStep(std::move(request), std::move(refusal));
 }
 
 void HttpClient::shutdown() {

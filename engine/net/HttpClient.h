@@ -50,6 +50,7 @@ public:
 
 private:
     HttpClient();
+    void failAtNextStep(HttpRequest request, std::string refusal);
     uint64_t owner_;
     uint64_t generation_ = 0;  // bumped by shutdown: answers of older requests are dropped
 };

@@ -75,8 +75,4 @@ private:
     bool holding_ = false;
 };
 
-// True when `url` starts with http:// or https:// and has no spaces or control
-// characters: the only links the network code follows.
-bool isWebAddress(const std::string& url);
-
 }  // namespace engine::net

@@ -3,18 +3,13 @@
 #include "engine/net/Downloader.h"
 
 #include <cstdio>
-#include <filesystem>
 
-#include "engine/base/Log.h"
-#include "engine/net/TransferLoop.h"
+#include "engine/net/Reports.h"
 #include "engine/net/web/WebFetch.h"
-#include "engine/stage/Stage.h"
 
 namespace engine::net {
 
 namespace {
-
-std::string fileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Writes `body` to `path` through `path`.part; the reason when that fails.
 std::string store(const std::string& body, const std::string& path) {
@@ -49,9 +44,7 @@ size_t Downloader::inFlight() const { return web::activeCount(owner_); }
 
 void Downloader::createDownloadFileTasks(const std::vector<DownloadUnit>& units, const std::string& batchId) {
     for (const DownloadUnit& unit : units) {
-        std::string refusal;
-        if (!isWebAddress(unit.srcUrl)) refusal = "not an http or https address";
-        else if (unit.storagePath.empty()) refusal = "no storage path";
+        std::string refusal = refusalOf(unit);
         if (refusal.empty()) {
             auto progress = [this, unit](double now, double total) {
                 if (onProgress) onProgress(total, now, unit.srcUrl, unit.customId);
@@ -63,27 +56,11 @@ void Downloader::createDownloadFileTasks(const std::vector<DownloadUnit>& units,
                            else if (result.status < 200 || result.status > 299)
                                problem = "status " + std::to_string(result.status);
                            else problem = store(result.body, unit.storagePath);
-                           traceEvent("download").str("url", unit.srcUrl).str("file", fileName(unit.storagePath))
-                               .boolean("ok", problem.empty());
-                           if (problem.empty()) {
-                               if (onSuccess) onSuccess(unit.srcUrl, unit.storagePath, unit.customId, batchId);
-                               return;
-                           }
-                           logLine("download: %s failed: %s", unit.srcUrl.c_str(), problem.c_str());
-                           if (onError)
-                               onError(DownloadError{unit.srcUrl, unit.storagePath, unit.customId, batchId,
-                                                     result.status, problem});
+                           reportDownload(*this, unit, batchId, result.status, problem);
                        });
             continue;
         }
-        std::weak_ptr<uint64_t> cancels = cancels_;
-        Stage::instance().post([this, cancels, cancelsNow = *cancels_, unit, batchId, refusal] {
-            auto living = cancels.lock();
-            if (!living || *living != cancelsNow) return;
-            traceEvent("download").str("url", unit.srcUrl).str("file", fileName(unit.storagePath)).boolean("ok", false);
-            logLine("download: %s failed: %s", unit.srcUrl.c_str(), refusal.c_str());
-            if (onError) onError(DownloadError{unit.srcUrl, unit.storagePath, unit.customId, batchId, 0, refusal});
-        });
+        failAtNextStep(unit, batchId, std::move(refusal));
     }
 }
 

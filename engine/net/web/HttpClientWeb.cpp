@@ -3,23 +3,10 @@
 // request gets the transfer timeout.
 #include "engine/net/HttpClient.h"
 
-#include "engine/base/Log.h"
-#include "engine/net/TransferLoop.h"
+#include "engine/net/Reports.h"
 #include "engine/net/web/WebFetch.h"
-#include "engine/stage/Stage.h"
 
 namespace engine::net {
-
-namespace {
-
-void deliver(const HttpRequest& request, HttpResponse& response) {
-    traceEvent("http").str("url", response.url).integer("status", response.status);
-    if (!response.succeeded && !request.offline)
-        logLine("http: %s failed: %s", response.url.c_str(), response.error.c_str());
-    if (request.callback) request.callback(response);
-}
-
-}  // namespace
 
 HttpClient& HttpClient::shared() {
     static HttpClient client;
@@ -29,9 +16,7 @@ HttpClient& HttpClient::shared() {
 HttpClient::HttpClient() : owner_(web::newOwner()) {}
 
 void HttpClient::send(HttpRequest request) {
-    std::string refusal;
-    if (request.offline) refusal = "offline";
-    else if (!isWebAddress(request.url)) refusal = "not an http or https address";
+    std::string refusal = refusalOf(request);
     if (refusal.empty()) {
         std::string url = request.url;
         double timeout = request.transferTimeoutSeconds;
@@ -44,19 +29,11 @@ void HttpClient::send(HttpRequest request) {
             response.status = result.arrived ? result.status : 0;
             response.body = std::move(result.body);
             response.error = std::move(result.error);
-            deliver(request, response);
+            deliverAnswer(request, response);
         });
         return;
     }
-    // Fails at the next step, like any other answer, unless the client shuts down first.
-    Stage::instance().post([this, request = std::move(request), refusal, generation = generation_] {
-        if (generation != generation_) return;
-        HttpResponse response;
-        response.url = request.url;
-        response.tag = request.tag;
-        response.error = refusal;
-        deliver(request, response);
-    });
+    failAtNextStep(std::move(request), std::move(refusal));
 }
 
 void HttpClient::shutdown() {
