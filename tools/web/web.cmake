@@ -22,12 +22,7 @@ target_include_directories(web_deps INTERFACE ${P}/include ${P}/include/SDL2)
 target_link_libraries(web_deps INTERFACE ${WEB_LIBS})
 
 # --- data: generated on the build machine, packed into index.data ------------------
-set(LAGOONETTE_DATA_DIR ${CMAKE_BINARY_DIR}/data)
-add_custom_target(data ALL
-    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/gen-data --out ${LAGOONETTE_DATA_DIR}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    COMMENT "Generating game data into ${LAGOONETTE_DATA_DIR}"
-    USES_TERMINAL)
+include(${CMAKE_SOURCE_DIR}/cmake/data.cmake)
 
 # The load-ready form of every picture beside its PNG, as the desktop build makes it:
 # the same packer, built for node (reading and writing the build machine's files).
@@ -56,19 +51,7 @@ add_library(engine STATIC ${ENGINE_SOURCES} ${ENGINE_WEB_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(engine PUBLIC web_deps)
 
-file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/app/*.cpp
-    ${CMAKE_SOURCE_DIR}/services/*.cpp
-    ${CMAKE_SOURCE_DIR}/frontend/*.cpp
-    ${CMAKE_SOURCE_DIR}/activities/*.cpp
-    ${CMAKE_SOURCE_DIR}/bridge/*.cpp)
-add_library(game STATIC ${GAME_SOURCES})
-target_link_libraries(game PUBLIC engine)
-set(LAGOONETTE_PROMO_SERVER "" CACHE STRING "base address of the promotion server")
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/bridge/Promotion.cpp APPEND PROPERTY
-    COMPILE_DEFINITIONS LAGOONETTE_PROMO_SERVER="${LAGOONETTE_PROMO_SERVER}")
-file(GLOB ACTIVITY_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/activities/*.h)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/LevelTable.cpp PROPERTIES OBJECT_DEPENDS "${ACTIVITY_HEADERS}")
+include(${CMAKE_SOURCE_DIR}/cmake/game.cmake)
 
 # --- the page ----------------------------------------------------------------------
 file(GLOB HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/*.cpp)
