@@ -25,6 +25,11 @@ constexpr int kFirstChannels = 16;
 // Channels grow on demand up to this many effects at once; beyond it an effect is
 // silent rather than cutting off one that plays.
 constexpr int kMostChannels = 256;
+// Every sound is made to peak near full scale on its own; the music, a voice line, a
+// tool's loop and a click starting in the same step add up past it and clip (a
+// crackle). The mix keeps this much headroom, the same for the music and the effects
+// so their balance stays as made.
+constexpr double kMixGain = 0.6;
 
 // The float the game passed, as the short decimal it wrote (0.3f traces as 0.3).
 double asWritten(float value) {
@@ -195,7 +200,7 @@ struct Audio::Mixer {
     }
 
     void applyVolume() const {
-        if (opened && !silent) Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+        if (opened && !silent) Mix_VolumeMusic(static_cast<int>(std::lround(volume * kMixGain * MIX_MAX_VOLUME)));
     }
 };
 
@@ -220,6 +225,7 @@ void Audio::open(bool silent) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
         m.silent = false;
         Mix_AllocateChannels(kFirstChannels);
+        Mix_MasterVolume(static_cast<int>(std::lround(kMixGain * MIX_MAX_VOLUME)));
         m.effectOnChannel.assign(kMostChannels, 0);
         m.applyVolume();
     } else {

@@ -307,6 +307,41 @@ TEST_F(DeviceAudio, TheTrackPlaysUntilAnotherOneIsAskedFor) {
     EXPECT_EQ(audio.backgroundMusicPath(), "");
 }
 
+// The spa's loudest moment, with the game's own sounds: the click, the strip coming off
+// and the princess's line start in one step over the music. Mixed they must not clip
+// (a crackle), and still be heard. The disk device runs some 23 times real time here.
+TEST_F(DeviceAudio, TheSpasLoudestMomentIsMixedWithoutClipping) {
+    Audio& audio = Audio::instance();
+    audio.close();
+    FileLookup& lookup = FileLookup::instance();
+    lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    audio.open(false);
+    ASSERT_FALSE(audio.isSilent());
+    audio.playBackgroundMusic("sounds/bg.mp3");
+    for (const char* path : {"sounds/selection.mp3", "sounds/spa-scene/strip-remove.mp3",
+                             "sounds/spa-scene/speaking/when-wax-strip-use.mp3"})
+        audio.playEffect(path);
+    // Three seconds of sound mixed, or ten of the wall clock on a busy machine.
+    const uintmax_t threeSeconds = 44100u * 4 * 3;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(dir.file("played.raw")) < threeSeconds &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.close();
+    unsetenv("SDL_DISKAUDIODELAY");
+    const std::string played = dir.read("played.raw");
+    ASSERT_GE(played.size(), threeSeconds) << "under three seconds were mixed";
+    int loudest = 0, clipped = 0;
+    for (size_t i = 0; i + 1 < played.size(); i += 2) {
+        const int sample = int16_t(uint16_t(uint8_t(played[i])) | uint16_t(uint8_t(played[i + 1])) << 8);
+        loudest = std::max(loudest, std::abs(sample));
+        if (sample >= 32767 || sample <= -32768) ++clipped;
+    }
+    EXPECT_EQ(clipped, 0) << "loudest " << loudest;
+    EXPECT_GT(loudest, 32768 / 4);
+}
+
 // With the decoder pool (the window), effects decode on its threads, once per scene:
 // a play asked for before its sound is decoded starts at the next
 // startDecodedEffects() and counts as playing meanwhile; one stopped before it starts
