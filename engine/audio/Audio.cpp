@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +32,8 @@ constexpr int kMostChannels = 256;
 // crackle). The mix keeps this much headroom, the same for the music and the effects
 // so their balance stays as made.
 constexpr double kMixGain = 0.6;
+// One sound started again within this long (a frame is 33 ms) joins the first start.
+constexpr std::chrono::milliseconds kSameMoment{20};
 
 // The float the game passed, as the short decimal it wrote (0.3f traces as 0.3).
 double asWritten(float value) {
@@ -88,6 +92,7 @@ struct Audio::Mixer {
         std::shared_ptr<EffectDecode> job;
         bool reported = false;  // an undecodable one was reported missing
         int scene = 0;          // the sceneCount when it was last asked for
+        std::optional<std::chrono::steady_clock::time_point> startedAt;  // its last start, not looping
     };
     std::unordered_map<std::string, Effect> effects;
     int sceneCount = 0;  // scenes replaced so far
@@ -169,7 +174,16 @@ struct Audio::Mixer {
         return chunk;
     }
 
-    void start(int id, Mix_Chunk* chunk, bool loop) {
+    void start(int id, Effect& effect, Mix_Chunk* chunk, bool loop) {
+        if (!loop) {
+            // Two fingers landing in one frame ask for the same click twice: started
+            // together it would only sound twice as loud, and clip. The second joins the
+            // first while that still sounds (its id plays nothing); one cut meanwhile is
+            // started again.
+            const auto now = std::chrono::steady_clock::now();
+            if (effect.startedAt && now - *effect.startedAt < kSameMoment && sounding(chunk)) return;
+            effect.startedAt = now;
+        }
         int channel = playChunk(chunk, loop);
         if (channel >= 0 && channel < int(effectOnChannel.size())) effectOnChannel[channel] = id;
     }
@@ -327,7 +341,7 @@ int Audio::playEffect(std::string_view path, bool loop) {
         // Starts when its decoding is done: a frame later at most, the frame not held.
         m.waiting.push_back({id, loop, effect.job, std::string(path)});
     } else if (Mix_Chunk* chunk = m.decoded(path, effect)) {
-        m.start(id, chunk, loop);
+        m.start(id, effect, chunk, loop);
     }
     return id;
 }
@@ -388,7 +402,8 @@ void Audio::startDecodedEffects() {
         Mixer::Waiting& waiting = m.waiting[started];
         auto found = m.effects.find(waiting.path);
         if (found == m.effects.end()) continue;
-        if (Mix_Chunk* chunk = m.decoded(waiting.path, found->second)) m.start(waiting.id, chunk, waiting.loop);
+        if (Mix_Chunk* chunk = m.decoded(waiting.path, found->second))
+            m.start(waiting.id, found->second, chunk, waiting.loop);
     }
     m.waiting.erase(m.waiting.begin(), m.waiting.begin() + long(started));
 }

@@ -289,6 +289,24 @@ TEST_F(DeviceAudio, ManyLoopingEffectsAllPlayUntilStopped) {
     for (int id : ids) EXPECT_FALSE(audio.isEffectPlaying(id)) << id;
 }
 
+// The same sound asked for twice at one moment sounds once, unless it loops or the
+// first was cut meanwhile (the back button stops every effect, then clicks).
+TEST_F(DeviceAudio, TheSameSoundTwiceAtOneMomentSoundsOnce) {
+    Audio& audio = Audio::instance();
+    int first = audio.playEffect("congratulation.mp3");
+    int second = audio.playEffect("congratulation.mp3");
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_TRUE(audio.isEffectPlaying(first));
+    EXPECT_FALSE(audio.isEffectPlaying(second));
+    audio.stopAllEffects();
+    int again = audio.playEffect("congratulation.mp3");
+    EXPECT_TRUE(audio.isEffectPlaying(again));
+    audio.playEffect("sounds/hand-shower.wav", true);
+    audio.playEffect("sounds/hand-shower.wav", true);
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    audio.stopAllEffects();
+}
+
 TEST_F(DeviceAudio, TheTrackPlaysUntilAnotherOneIsAskedFor) {
     Audio& audio = Audio::instance();
     audio.playBackgroundMusic("sounds/bg.mp3");
@@ -307,8 +325,8 @@ TEST_F(DeviceAudio, TheTrackPlaysUntilAnotherOneIsAskedFor) {
     EXPECT_EQ(audio.backgroundMusicPath(), "");
 }
 
-// The spa's loudest moment, with the game's own sounds: the click, the strip coming off
-// and the princess's line start in one step over the music. Mixed they must not clip
+// The spa's loudest moment, with the game's own sounds: the click (two fingers), the
+// strip coming off and the princess's line start in one step over the music. Mixed they must not clip
 // (a crackle), and still be heard. The disk device runs some 23 times real time here.
 TEST_F(DeviceAudio, TheSpasLoudestMomentIsMixedWithoutClipping) {
     Audio& audio = Audio::instance();
@@ -319,7 +337,8 @@ TEST_F(DeviceAudio, TheSpasLoudestMomentIsMixedWithoutClipping) {
     audio.open(false);
     ASSERT_FALSE(audio.isSilent());
     audio.playBackgroundMusic("sounds/bg.mp3");
-    for (const char* path : {"sounds/selection.mp3", "sounds/spa-scene/strip-remove.mp3",
+    // Two fingers: the click twice.
+    for (const char* path : {"sounds/selection.mp3", "sounds/selection.mp3", "sounds/spa-scene/strip-remove.mp3",
                              "sounds/spa-scene/speaking/when-wax-strip-use.mp3"})
         audio.playEffect(path);
     // Three seconds of sound mixed, or ten of the wall clock on a busy machine.
