@@ -5,6 +5,12 @@
 #include "host/Monkey.h"
 #include "host/Options.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In a window, SDL talks to the session bus; its library keeps a buffer for the life of
+// the process, in code the leak checker cannot name. It is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     host::Options options;
     std::string error;
