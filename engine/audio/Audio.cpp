@@ -49,10 +49,12 @@ struct ChunkDeleter {
 using MusicHandle = std::unique_ptr<Mix_Music, MusicDeleter>;
 using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
-// The mixer's loaders are not safe on two threads at once: two MP3s opened together
-// as a scene starts came out "Unrecognized audio format" now and then, a voice line
-// silently lost. So effects decode one at a time (a few milliseconds each; pictures
-// still decode side by side) and the main thread opens a track under the same lock.
+// The mixer's loaders are not safe on two threads at once: the first MP3 loads and
+// opens the mixer's MP3 decoder with no lock, and a second one on another thread may
+// find it loaded but not yet open and come out "Unrecognized audio format" (a voice
+// line silently lost). So effects decode one at a time (a few milliseconds each;
+// pictures still decode side by side) and the main thread opens a track under the
+// same lock.
 std::mutex& loaderLock() {
     static std::mutex lock;
     return lock;
