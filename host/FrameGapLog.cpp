@@ -18,13 +18,13 @@ void FrameGapLog::handedOver(Clock::time_point now, double simulatedSeconds, con
         if (ms > kBudgetMs) ++overBudget_;
         if (ms > kHeldMs) ++heldTotal_;
         if (ms > kLateMs) {
-            if (heldCount_ < kMostHeld) {
-                Held& held = held_[size_t(heldCount_++)];
-                held.ms = ms;
-                held.simulatedSeconds = simulatedSeconds;
-                held.parts = parts;
+            if (lateCount_ < kMostLate) {
+                Late& late = late_[size_t(lateCount_++)];
+                late.ms = ms;
+                late.simulatedSeconds = simulatedSeconds;
+                late.parts = parts;
                 // Only a late frame names its scene: the title is made, not kept.
-                std::snprintf(held.scene, sizeof held.scene, "%s", scene ? scene->title().c_str() : "");
+                std::snprintf(late.scene, sizeof late.scene, "%s", scene ? scene->title().c_str() : "");
             }
         }
     }
@@ -52,11 +52,11 @@ bool FrameGapLog::write(const std::string& path) const {
     std::fprintf(file, "gaps over %.1f ms: %lld\n", kBudgetMs, overBudget_);
     std::fprintf(file, "longest present %.1f ms\n", longestPresentMs_);
     std::fprintf(file, "held frames (gaps over %.0f ms): %lld\n", kHeldMs, heldTotal_);
-    for (int i = 0; i < heldCount_; ++i) {
-        const Held& held = held_[size_t(i)];
+    for (int i = 0; i < lateCount_; ++i) {
+        const Late& late = late_[size_t(i)];
         std::fprintf(file, "%s %.1f ms at %.3f s in %s (step %.1f ms, drawing %.1f ms, present %.1f ms, uploads %.1f ms)\n",
-                     held.ms > kHeldMs ? "held" : "late", held.ms, held.simulatedSeconds, held.scene, held.parts.stepMs, held.parts.drawMs,
-                     held.parts.presentMs, held.parts.uploadMs);
+                     late.ms > kHeldMs ? "held" : "late", late.ms, late.simulatedSeconds, late.scene, late.parts.stepMs, late.parts.drawMs,
+                     late.parts.presentMs, late.parts.uploadMs);
     }
     return std::fclose(file) == 0;
 }

@@ -43,8 +43,8 @@ public:
     double longestMs() const { return longestMs_; }
 
 private:
-    static constexpr int kMostHeld = 256;  // late frames listed one by one
-    struct Held {
+    static constexpr int kMostLate = 256;  // late frames listed one by one
+    struct Late {
         double ms, simulatedSeconds;
         Parts parts;
         char scene[48];
@@ -57,8 +57,8 @@ private:
     double longestMs_ = 0;
     double longestPresentMs_ = 0;
     std::array<long long, 1001> histogram_{};  // whole milliseconds; the last counts 1000+
-    std::array<Held, kMostHeld> held_{};
-    int heldCount_ = 0;
+    std::array<Late, kMostLate> late_{};
+    int lateCount_ = 0;
     long long heldTotal_ = 0;
     long long overBudget_ = 0;
 };
