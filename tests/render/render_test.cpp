@@ -1,8 +1,9 @@
 // What the renderer puts on screen: the design area stretched to the target on each
-// axis, y up, opacity cascading, global drawing order, the fade through black, and a
-// visible placeholder for a missing picture, and what an opaque layer hides left out. Drawn into a surface so the pixels can be
-// read back exactly, both ways the renderer draws: its triangles sent to SDL's
-// software renderer, and drawn by the renderer itself on the CPU (headless frames).
+// axis, y up, opacity cascading, global drawing order, the fade through black, a
+// visible placeholder for a missing picture, and what an opaque layer hides left out.
+// Drawn into a surface so the pixels can be read back exactly, both ways the renderer
+// draws: its triangles sent to SDL's software renderer, and drawn by the renderer
+// itself on the CPU (headless frames).
 #include <SDL.h>
 
 #include "engine/base/Log.h"
