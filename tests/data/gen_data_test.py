@@ -28,7 +28,7 @@ class StampTest(unittest.TestCase):
         return next(o for p, o in sorted(self.outputs.items()) if o.kind == kind)
 
     def test_a_new_tool_version_remakes_the_kinds_it_makes_and_no_other(self):
-        cases = [("espeak-ng 1.52\n", ["sound", "speech"]), ("libcairo2 1.18.0\n", ["picture"])]
+        cases = [("festival 1:2.5.0-10\n", ["sound", "speech"]), ("libcairo2 1.18.0\n", ["picture"])]
         kinds = ["picture", "scene", "particle", "sound", "speech", "copy"]
         for new, remade in cases:
             with self.subTest(tool=new):

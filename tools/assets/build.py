@@ -2,7 +2,7 @@
 
 Incremental: every output has a stamp in <out>/.stamps/ holding the hash of its
 recipe, of the source files it depends on, of this file (how outputs are written) and
-of the installed tools that make its kind (espeak-ng, sox and lame for sounds, cairo
+of the installed tools that make its kind (festival, sox and lame for sounds, cairo
 for pictures); an output whose file exists and whose stamp matches is skipped, so a
 build folder made at an older commit, or before a tool was upgraded, remakes exactly
 what changed. Outputs are written to a temporary name and renamed, so an interrupted
@@ -37,12 +37,12 @@ def _file_hash(rel):
 
 
 # The Debian packages whose programs and libraries make each kind of output: a new
-# version of espeak-ng speaks a line differently, a new cairo draws other pixels.
+# version of the voice speaks a line differently, a new cairo draws other pixels.
+_SPEAKING = ["festival", "libestools2.5", "festvox-us-slt-hts", "festlex-cmu", "festlex-poslex",
+             "sox", "libsox3", "libsox-fmt-mp3", "lame", "libmp3lame0"]
 _TOOL_PACKAGES = {
-    "sound": ["espeak-ng", "espeak-ng-data", "sox", "libsox3", "libsox-fmt-mp3", "lame",
-              "libmp3lame0"],
-    "speech": ["espeak-ng", "espeak-ng-data", "sox", "libsox3", "libsox-fmt-mp3", "lame",
-               "libmp3lame0"],
+    "sound": _SPEAKING,
+    "speech": _SPEAKING,
     "picture": ["python3-cairo", "libcairo2", "libpixman-1-0", "libpng16-16"],
 }
 
@@ -64,7 +64,7 @@ def tools_fingerprint(kind):
             except OSError:
                 text = ""
             if not text.strip():
-                programs = ["sox", "lame", "espeak-ng"] if kind != "picture" else []
+                programs = ["sox", "lame", "festival"] if kind != "picture" else []
                 for program in programs:
                     try:
                         proc = subprocess.run([program, "--version"], stdout=subprocess.PIPE,

@@ -1,4 +1,4 @@
-"""Making the game's sounds: spoken lines with espeak-ng, effects and music with sox.
+"""Making the game's sounds: spoken lines with festival, effects and music with sox.
 
 Everything is reproducible: sox always runs with -R (fixed dither and noise seeds),
 lame gets fixed options and writes no tags, and every sound is rendered until two
@@ -11,11 +11,12 @@ Sound recipes (assets/sounds.json), one per file:
      "notes": [[note, seconds], ...] (note "r" is a rest; a note may be "C4" or a
      frequency like "440" or a sweep "300:900"), "release": s, "gain": dB,
      "effects": [...]}, or {"noise": "white|pink|brown", "seconds": s, "effects": [...]},
-     or {"say": text, "voice": {...}} (a spoken line); any voice may have "delay": s
+     or {"say": text, "voice": {...}} (a spoken line, see render_speech); any voice may have "delay": s
   "effects" are sox effect words applied to the mix, then the whole is peak-normalised
   to "peak" dB (default -3).
 """
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -67,7 +68,7 @@ def _note_input(wave, note, seconds, release):
 def _render_voice(voice, path, workdir):
     if "say" in voice:
         v = dict(voice.get("voice", {}))
-        render_speech(voice["say"], v, path, workdir)
+        render_speech(voice["say"], v, path)
         args = ["sox", "-R", path, path + ".tmp.wav"]
         args += _split(voice.get("effects", []))
         if "gain" in voice:
@@ -112,19 +113,57 @@ def render_recipe(recipe, wav_path, workdir):
          + _split(recipe.get("effects", [])) + ["norm", str(recipe.get("peak", -3))])
 
 
-def render_speech(line, voice, wav_path, workdir):
+# The princess's voice: festival's HTS voice of a US English woman. Measured with the
+# recogniser of tools/check-data (tools/assets/listen.py) on every line of
+# assets/speech.json, it was the clearest female voice we could install (espeak-ng's,
+# raised, was misheard four words in five); shifting its pitch afterwards with sox
+# costs as much as that, so the voice keeps its own pitch and only its speed is set.
+FESTIVAL_VOICE = "cmu_us_slt_arctic_hts"
+
+
+def _festival(line, voice, raw):
+    """Speaks `line` with festival's text2wave: the voice named, at `speed` times its
+    natural rate (its HTS engine's own duration setting, so a faster line is still
+    whole words, not clipped)."""
+    name = voice.get("voice", FESTIVAL_VOICE)
+    if not re.fullmatch(r"[a-z0-9_]+", name):
+        raise ValueError("not a festival voice name: %r" % name)
+    speed = float(voice.get("speed", 1.0))
+    if not 0.5 <= speed <= 2.0:
+        raise ValueError("speed %r is outside 0.5 to 2" % speed)
+    setup = raw + ".scm"
+    with open(setup, "w", encoding="utf-8") as f:
+        f.write("(voice_%s)\n" % name)
+        f.write("(set! hts_engine_params (cons (list \"-r\" %r) hts_engine_params))\n" % speed)
+    text = raw + ".txt"
+    with open(text, "w", encoding="utf-8") as f:
+        f.write(line + "\n")
+    _run(["text2wave", "-eval", setup, "-o", raw, text])
+
+
+def render_speech(line, voice, wav_path):
+    """A spoken line in `voice`: {"voice": festival voice, "speed": rate}."""
     raw = wav_path + ".raw.wav"
-    _run(["espeak-ng", "-v", voice.get("voice", "en-us+f3"), "-p", str(voice.get("pitch", 60)),
-          "-s", str(voice.get("speed", 150)), "-a", str(voice.get("amplitude", 120)), "-w", raw, line])
-    # Trim the leading silence, add a short tail, brighten a little, soft peak.
+    _festival(line, voice, raw)
+    # Trim the silence around the words (a gentle threshold, so a soft first sound, the
+    # "p" of "Pretty!", stays), leave a short breath before and a short tail after,
+    # brighten a little, soft peak.
     _run(["sox", "-R", raw, "-r", RATE, "-c", "1", "-b", "16", wav_path,
-          "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%",
-          "reverse", "treble", "+3", "pad", "0.02", "0.12", "norm", "-3"])
+          "silence", "1", "0.01", "0.1%", "reverse", "silence", "1", "0.01", "0.1%",
+          "reverse", "treble", "+3", "pad", "0.05", "0.12", "norm", "-3"])
 
 
-def encode(wav_path, out_path):
+# MP3 bit rates (kbps, 22.05 kHz mono). At 128 the recogniser hears the spoken lines
+# decoded from the MP3 exactly as well as the WAV they were made from (word error rate
+# 0.304 on both); from 32 to 112 it scored between 0.284 and 0.325, each rate mishearing
+# other lines. Effects and music keep the smaller rate.
+SPEECH_KBPS = "128"
+SOUND_KBPS = "48"
+
+
+def encode(wav_path, out_path, kbps=SOUND_KBPS):
     if out_path.endswith(".mp3"):
-        _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", "48", "--resample",
+        _run(["lame", "--quiet", "--noreplaygain", "-m", "m", "-b", kbps, "--resample",
               "22.05", wav_path, out_path])
     elif out_path.endswith(".wav"):
         shutil.copyfile(wav_path, out_path)
@@ -163,7 +202,8 @@ def make_sound(recipe, out_path):
         with tempfile.TemporaryDirectory(prefix="lagoonette-snd-") as d:
             wav = os.path.join(d, "out.wav")
             render_recipe(recipe, wav, d)
-            encode(wav, path)
+            speaks = any("say" in v for v in recipe["voices"])
+            encode(wav, path, SPEECH_KBPS if speaks else SOUND_KBPS)
     _agreed(render, out_path)
 
 
@@ -171,8 +211,8 @@ def make_speech(line, voice, out_path):
     def render(path):
         with tempfile.TemporaryDirectory(prefix="lagoonette-say-") as d:
             wav = os.path.join(d, "out.wav")
-            render_speech(line, voice, wav, d)
-            encode(wav, path)
+            render_speech(line, voice, wav)
+            encode(wav, path, SPEECH_KBPS)
     _agreed(render, out_path)
 
 
