@@ -44,8 +44,8 @@ private:
     std::array<Held, kFingers> held_{};
 };
 
-// The page's side: the browser cancelled this touch (its identifier, SDL's finger id);
-// its coming finger-up ends it cancelled. Does nothing outside the browser.
+// The page's side: the browser cancelled this touch (its identifier, SDL's finger id),
+// which SDL turns into a plain finger-up: that finger-up ends it cancelled.
 void noteTouchCancelled(SDL_FingerID finger);
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "engine/stage/Stage.h"
 #include "host/Host.h"
 #include "host/HostDriver.h"
+#include "host/WindowTouches.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -62,6 +63,7 @@ SDL_Event window(Uint8 what) {
 struct Moment {
     SDL_Event event;
     std::vector<std::string> heard;
+    bool cancelledByBrowser = false;  // the page says so before SDL's finger-up
 };
 
 struct Case {
@@ -88,7 +90,9 @@ public:
             listen();
         }
         if (next_ == heard_.size()) return 0;
-        SDL_Event event = momentAt(next_).event;
+        const Moment& moment = momentAt(next_);
+        if (moment.cancelledByBrowser) host::noteTouchCancelled(moment.event.tfinger.fingerId);
+        SDL_Event event = moment.event;
         SDL_PushEvent(&event);
         current_ = next_++;
         return 1;
@@ -182,6 +186,13 @@ TEST(WindowTouches, FingersPushedOnSdlsQueueReachTheGameAsSeparateFingers) {
           {finger(SDL_FINGERMOTION, 42, 0.5f, 0.75f), {}},
           {finger(SDL_FINGERDOWN, 43, 0.5f, 0.5f), {"began f0 480 320"}},
           {window(SDL_WINDOWEVENT_HIDDEN), {"cancelled f0 480 320"}}}},
+        {"a touch the browser cancels ends cancelled, the other finger goes on",
+         {{finger(SDL_FINGERDOWN, 61, 0.25f, 0.5f), {"began f0 240 320"}},
+          {finger(SDL_FINGERDOWN, 62, 0.75f, 0.5f), {"began f1 720 320"}},
+          {finger(SDL_FINGERUP, 61, 0.25f, 0.5f), {"cancelled f0 240 320"}, true},
+          {finger(SDL_FINGERDOWN, 61, 0.3f, 0.5f), {"began f0 288 320"}},
+          {finger(SDL_FINGERUP, 61, 0.3f, 0.5f), {"ended f0 288 320"}},
+          {finger(SDL_FINGERUP, 62, 0.75f, 0.5f), {"ended f1 720 320"}}}},
     };
 
     TempDir dir;
