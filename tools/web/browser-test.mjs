@@ -14,9 +14,10 @@
 // Then real fingers: touches sent through Chromium's DevTools protocol with touch
 // emulation on, each put down between the same two steps as the desktop's script
 // puts its f0/f1 (the page holds the game before a step while the test's fingers
-// land), and the page's trace must equal the desktop's. Then the page offline: one
-// visit, the network off, a reload that must still play from the main menu into the
-// hub with no request failing, and a rebuilt page whose copy replaces the old whole.
+// land), and the page's trace must equal the desktop's. Then the page offline: where
+// service workers are not allowed it still plays; elsewhere one visit, the network
+// off, a reload that must still play from the main menu into the hub with no request
+// failing, and a rebuilt page whose copy replaces the old whole.
 // And the manifest: it parses, and its icons are there at their sizes.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -99,8 +100,10 @@ function launch(timeoutMs) {
     headless: true,
     protocolTimeout: timeoutMs + 60000,
     // Chromium's sandbox does not start as root (a CI container); anyone else keeps it.
+    // plain.test is this machine under a name that is no secure origin (no service workers).
     args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--use-angle=swiftshader',
-           '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--window-size=960,640'],
+           '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--window-size=960,640',
+           '--host-resolver-rules=MAP plain.test 127.0.0.1'],
   });
 }
 
@@ -352,8 +355,22 @@ function pngSize(file) {
   return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
 }
 
-// A copy of the page on a server of its own, in a fresh profile: one visit online, the
-// manifest read as Chromium reads it, then offline to the hub, then a rebuild.
+// The page from the launch through the main menu into the hub: its exit status and
+// whether both scenes came in (and which scenes did).
+const toTheHub = 'data:text/plain,' + encodeURIComponent('wait 8\ntap @play\nwait 3\n');
+async function playToTheHub(page, url, seed, timeoutMs) {
+  await page.goto(`${url}?script=${encodeURIComponent(toTheHub)}&seed=${seed}`, { waitUntil: 'load', timeout: timeoutMs });
+  await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
+  const status = await page.evaluate(() => window.lagoonette.status);
+  const entered = untimed((await readPageFile(page, '/trace.jsonl')) ?? '').filter((e) => e.startsWith('{"ev":"enter"'));
+  const reached = entered.includes('{"ev":"enter","scene":"MainMenu"}') &&
+                  entered.includes('{"ev":"enter","scene":"GamePlaySceneSelection"}');
+  return { status, reached, scenes: entered.map((e) => JSON.parse(e).scene).join(' ') };
+}
+
+// A copy of the page on a server of its own, in a fresh profile: where service workers
+// are not allowed it plays and keeps nothing; then one visit online, the manifest read
+// as Chromium reads it, then offline into the hub, then a rebuild.
 async function playOffline(args, browser, timeoutMs, check) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'lagoonette-offline-'));
   for (const name of pageFiles) fs.copyFileSync(path.join(path.resolve(args.page), name), path.join(copy, name));
@@ -364,6 +381,13 @@ async function playOffline(args, browser, timeoutMs, check) {
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 960, height: 640, hasTouch: true });
+    const plainUrl = `http://plain.test:${server.address().port}/index.html`;
+    const plain = await playToTheHub(page, plainUrl, args.seed, timeoutMs);
+    const where = await page.evaluate(() => ({ secure: window.isSecureContext, offline: window.lagoonette.offline }));
+    say(plain.status === 0 && plain.reached && !where.secure && where.offline === 'none',
+        'without service workers (plain http away from this machine) the page plays into the hub and keeps no copy',
+        `without service workers: status ${plain.status}, scenes ${plain.scenes}, secure ${where.secure}, copy ${where.offline}`);
+
     await page.goto(base + 'index.html', { waitUntil: 'load', timeout: timeoutMs });
     await page.waitForFunction(() => ['ready', 'failed'].includes(window.lagoonette.offline), { timeout: timeoutMs, polling: 100 });
     const first = cacheName(copy);
@@ -393,16 +417,10 @@ async function playOffline(args, browser, timeoutMs, check) {
     page.on('requestfailed', (request) => failures.push(`${request.url().slice(0, 80)} (${request.failure()?.errorText})`));
     page.on('response', (response) => { if (response.status() >= 400) failures.push(`${response.url()} (${response.status()})`); });
     await page.setOfflineMode(true);
-    const script = 'data:text/plain,' + encodeURIComponent('wait 8\ntap @play\nwait 3\n');
-    await page.goto(`${base}index.html?script=${encodeURIComponent(script)}&seed=${args.seed}`, { waitUntil: 'load', timeout: timeoutMs });
-    await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
-    const status = await page.evaluate(() => window.lagoonette.status);
-    const entered = untimed((await readPageFile(page, '/trace.jsonl')) ?? '').filter((e) => e.startsWith('{"ev":"enter"'));
-    const reached = entered.includes('{"ev":"enter","scene":"MainMenu"}') &&
-                    entered.includes('{"ev":"enter","scene":"GamePlaySceneSelection"}');
-    say(status === 0 && reached && failures.length === 0,
+    const away = await playToTheHub(page, base + 'index.html', args.seed, timeoutMs);
+    say(away.status === 0 && away.reached && failures.length === 0,
         'offline, the page reloads and plays into the main menu and the hub, no request failing',
-        `offline: status ${status}, scenes ${entered.join(' ')}, failed: ${failures.join(', ') || 'none'}`);
+        `offline: status ${away.status}, scenes ${away.scenes}, failed: ${failures.join(', ') || 'none'}`);
 
     // A rebuilt page: its copy replaces the old one whole, then plays offline.
     await page.setOfflineMode(false);
