@@ -2,21 +2,25 @@
 // while the host plays in a window (SDL's offscreen one), read by the host's loop and
 // heard by a listener in the game's dispatcher. Each finger is its own game finger,
 // the mouse is finger 0, the mouse SDL makes from a touch counts for nothing, and a
-// finger that leaves or is taken away by the system ends cancelled.
+// finger that leaves or is taken away by the system ends cancelled. And the mouse alone
+// still takes the game from the main menu through the hub into a level.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Scene.h"
 #include "engine/stage/Stage.h"
 #include "host/Host.h"
 #include "host/HostDriver.h"
+#include "host/Script.h"
 #include "host/WindowTouches.h"
 #include "support/TempDir.h"
 
@@ -211,4 +215,81 @@ TEST(WindowTouches, FingersPushedOnSdlsQueueReachTheGameAsSeparateFingers) {
         for (size_t i = 0; i < c.moments.size(); ++i, ++index)
             EXPECT_EQ(driver.heardAt(index), c.moments[i].heard) << c.name << ", event " << i + 1;
     }
+}
+
+namespace {
+
+// Clicks its way through scenes with the mouse, as a child taps: in each scene of the
+// list, once it has come in and a second has passed, a click on the named node, and
+// again every second and a half while the scene stays. It notes every scene that came
+// in, and stops in the last scene of the list or after a minute of the game's time.
+class MouseDriver : public host::HostDriver {
+public:
+    struct Click {
+        std::string scene, node;
+    };
+    explicit MouseDriver(std::vector<Click> clicks) : clicks_(std::move(clicks)) {}
+
+    void begin(host::ScriptHost) override {}
+
+    int advance(std::string&) override {
+        auto& stage = engine::Stage::instance();
+        if (stage.stepCount() > 60 * 30) return 0;
+        if (release_) {
+            push(SDL_MOUSEBUTTONUP, *release_);
+            release_.reset();
+            return 1;
+        }
+        engine::Scene* scene = stage.runningScene();
+        if (!scene || stage.inTransition()) return 1;
+        std::string title = scene->title();
+        if (seen_.empty() || seen_.back() != title) {
+            seen_.push_back(title);
+            nextClickAt_ = stage.stepCount() + 30;
+        }
+        const Click* click = nullptr;
+        for (const Click& c : clicks_) {
+            if (c.scene == title) click = &c;
+        }
+        if (!click || click->node.empty()) return click ? 0 : 1;
+        if (stage.stepCount() < nextClickAt_) return 1;
+        engine::Node* node = host::resolveTarget(scene, click->node);
+        if (!node) return 1;
+        engine::Vec2 view = engine::WindowMetrics::designToView(node->worldBoundingBox().center());
+        push(SDL_MOUSEMOTION, view);
+        push(SDL_MOUSEBUTTONDOWN, view);
+        release_ = view;
+        nextClickAt_ = stage.stepCount() + 45;
+        return 1;
+    }
+
+    int afterStep() override { return 0; }
+
+    const std::vector<std::string>& scenesSeen() const { return seen_; }
+
+private:
+    static void push(Uint32 type, engine::Vec2 view) {
+        SDL_Event event = mouse(type, int(std::lround(view.x)), int(std::lround(view.y)));
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<Click> clicks_;
+    std::vector<std::string> seen_;
+    long long nextClickAt_ = 0;
+    std::optional<engine::Vec2> release_;
+};
+
+}  // namespace
+
+TEST(WindowTouches, TheMouseClicksFromTheMainMenuThroughTheHubIntoTheFirstLevel) {
+    TempDir dir;
+    host::Options options;
+    options.resourceRoot = LAGOONETTE_TEST_DATA;
+    options.dataDir = dir.file("data");
+    options.javaHostDesktop = false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    MouseDriver driver({{"MainMenu", "play"}, {"GamePlaySceneSelection", "Button_0"}, {"GamePlaySceneRenovation", ""}});
+    ASSERT_EQ(host::runHost(options, &driver), 0);
+    EXPECT_EQ(driver.scenesSeen(), (std::vector<std::string>{"Policy", "Splash", "MainMenu", "GamePlaySceneSelection",
+                                                              "GamePlaySceneRenovation"}));
 }
