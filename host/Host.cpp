@@ -45,6 +45,7 @@
 #include "host/HostDriver.h"
 #include "host/ScriptPlayer.h"
 #include "host/StopSignals.h"
+#include "host/WindowTouches.h"
 
 #ifndef LAGOONETTE_DEFAULT_DATA
 #define LAGOONETTE_DEFAULT_DATA "data"
@@ -269,33 +270,14 @@ DesktopJavaHost* connectPlatform(const Options& options, app::AppDelegate& game)
     return javaHost;
 }
 
-// Window input: the mouse is the finger f0, Escape and Backspace are the back key.
-void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& quit, bool& mouseDown) {
+// Window input: the mouse and the touch-screen's fingers (WindowTouches), Escape and
+// Backspace are the back key.
+void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& quit, WindowTouches& touches) {
     auto& dispatcher = engine::EventDispatcher::instance();
-    auto design = [](int x, int y) { return engine::WindowMetrics::viewToDesign(engine::Vec2(float(x), float(y))); };
+    if (touches.handle(event)) return;
     switch (event.type) {
         case SDL_QUIT:
             quit = true;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !DesktopJavaHost::holdsInput()) {
-                mouseDown = true;
-                dispatcher.dispatchTouch(engine::TouchPhase::Began, 0, design(event.button.x, event.button.y),
-                                         engine::Vec2(float(event.button.x), float(event.button.y)));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown) {
-                dispatcher.dispatchTouch(engine::TouchPhase::Moved, 0, design(event.motion.x, event.motion.y),
-                                         engine::Vec2(float(event.motion.x), float(event.motion.y)));
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                mouseDown = false;
-                dispatcher.dispatchTouch(engine::TouchPhase::Ended, 0, design(event.button.x, event.button.y),
-                                         engine::Vec2(float(event.button.x), float(event.button.y)));
-            }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -306,6 +288,10 @@ void handleWindowEvent(const SDL_Event& event, app::AppDelegate& game, bool& qui
             }
             break;
         case SDL_WINDOWEVENT:
+            // A finger still down when the window goes away is gone (the page hidden too).
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                touches.cancelAll();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 engine::WindowMetrics::setPixelSize(event.window.data1, event.window.data2);
             } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -476,7 +462,7 @@ public:
         if (stepLimit_ >= 0 && stage.stepCount() >= stepLimit_) return 0;
         if (windowed_) {
             SDL_Event event;
-            while (SDL_PollEvent(&event)) handleWindowEvent(event, game_, windowClosed_, mouseDown_);
+            while (SDL_PollEvent(&event)) handleWindowEvent(event, game_, windowClosed_, touches_);
             if (windowClosed_) return 0;
         }
 
@@ -539,11 +525,18 @@ public:
         constexpr double kStepMs = 1000.0 / engine::kStepsPerSecond;
         double now = emscripten_get_now();
         if (nextStepMs_ == 0 || now - nextStepMs_ > kStepMs * 5) nextStepMs_ = now;
-        for (int i = 0; i < 3 && now >= nextStepMs_; ++i) {
+        for (int i = 0; i < 3 && now >= nextStepMs_ && !heldByPage(); ++i) {
             nextStepMs_ += kStepMs;
             if (auto status = pass()) return status;
         }
         return std::nullopt;
+    }
+
+    // A test may hold the game before a step (Module.holdAt, a step count) to put its
+    // fingers down between two steps, exactly where a script would.
+    static bool heldByPage() {
+        return EM_ASM_INT({ return Module.holdAt != null && $0 >= Module.holdAt ? 1 : 0; },
+                          double(engine::Stage::instance().stepCount()));
     }
 #endif
 
@@ -558,7 +551,8 @@ private:
     FrameClock clock_;
     const long long stepLimit_;
     int stepsBeforeScript_ = 0;
-    bool mouseDown_ = false, windowClosed_ = false;
+    WindowTouches touches_;
+    bool windowClosed_ = false;
     FrameGapLog frameGaps_;
     FrameCosts* costs_;
     bool offscreenFailed_ = false;
@@ -637,7 +631,8 @@ int runHost(const Options& options, HostDriver* driver) {
             std::optional<int> status = run->loop.browserFrame();
             // What a drawn frame cost (steps, drawing), for the page's frame-time figures.
             if (engine::Stage::instance().stepCount() != steps)
-                EM_ASM({ if (Module.onFrame) Module.onFrame($0); }, emscripten_get_now() - start);
+                EM_ASM({ if (Module.onFrame) Module.onFrame($0, $1); }, emscripten_get_now() - start,
+                       double(engine::Stage::instance().stepCount()));
             if (!status) return;
             emscripten_cancel_main_loop();
             shutDown(run->game, run->display, *status);

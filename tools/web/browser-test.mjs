@@ -3,13 +3,22 @@
 // same steps, as the desktop headless trace of the same script and seed.
 //
 //   node browser-test.mjs --page build-web --script S --seed N --desktop-trace T
-//                         --shots DIR [--timeout SECONDS]
+//                         --shots DIR --desktop BINARY --offline-copy TOOL [--timeout SECONDS]
 //
 // The page is served from 127.0.0.1 on a free port; the test waits on the page's own
 // signal (window.lagoonette.phase), never on a fixed delay. Every `shot` of the script
 // is copied out of the page into --shots, with a screenshot of the whole page taken as
 // the first of them is written (page.png). Then the page is loaded again, and the
 // settings the game wrote must come back from the browser's storage.
+//
+// Then real fingers: touches sent through Chromium's DevTools protocol with touch
+// emulation on, each put down between the same two steps as the desktop's script
+// puts its f0/f1 (the page holds the game before a step while the test's fingers
+// land), and the page's trace must equal the desktop's. Then the page offline: where
+// service workers are not allowed it still plays; elsewhere one visit, the network
+// off, a reload that must still play from the main menu into the hub with no request
+// failing, and a rebuilt page whose copy replaces the old whole.
+// And the manifest: it parses, and its icons are there at their sizes.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -24,26 +33,27 @@ function parseArgs(argv) {
     if (argv[i + 1] === undefined) throw new Error(`${argv[i]} needs a value`);
     args[key.replace(/-(.)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
   }
-  const needs = args.bench ? ['page', 'script', 'desktop'] : ['page', 'script', 'seed', 'desktopTrace', 'shots'];
+  const needs = args.bench ? ['page', 'script', 'desktop'] : ['page', 'script', 'seed', 'desktopTrace', 'shots', 'desktop', 'offlineCopy'];
   for (const need of needs)
     if (!args[need]) throw new Error(`--${need} is missing`);
   return args;
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.txt': 'text/plain' };
+                '.data': 'application/octet-stream', '.txt': 'text/plain', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
 
 // The launch, then play: the main menu asks for the banner (at 8.6 s), whose height
 // comes half a second later; then into pool repair, past its loading screen, to its
 // squeeze under the banner.
 const bannerScript = 'wait 8\ntap @play\nwait 4\ndown @Button_0\nup @Button_0\nwait 5.7\nshot level1-1080.png\n';
 
-// The page's folder and the scripts, nothing else.
-function serve(root, scriptText) {
+// The page's folder and the scripts (path -> text; more may be added while it serves),
+// nothing else.
+function serve(root, scripts) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
-    const scripts = { '/test-script.txt': scriptText, '/banner-script.txt': bannerScript };
-    if (scripts[url.pathname] !== undefined) {
+    if (Object.hasOwn(scripts, url.pathname)) {
       response.writeHead(200, { 'Content-Type': 'text/plain' });
       response.end(scripts[url.pathname]);
       return;
@@ -89,8 +99,11 @@ function launch(timeoutMs) {
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     protocolTimeout: timeoutMs + 60000,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-           '--autoplay-policy=no-user-gesture-required', '--window-size=960,640'],
+    // Chromium's sandbox does not start as root (a CI container); anyone else keeps it.
+    // plain.test is this machine under a name that is no secure origin (no service workers).
+    args: [...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), '--use-angle=swiftshader',
+           '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required', '--window-size=960,640',
+           '--host-resolver-rules=MAP plain.test 127.0.0.1'],
   });
 }
 
@@ -130,7 +143,7 @@ function benchDesktop(args) {
 // so nothing is cached between the page's loads.
 async function bench(args) {
   const root = path.resolve(args.page);
-  const server = await serve(root, fs.readFileSync(args.script, 'utf8'));
+  const server = await serve(root, { '/test-script.txt': fs.readFileSync(args.script, 'utf8') });
   const timeoutMs = Number(args.timeout) * 1000;
   const runs = Math.max(1, Number(args.runs ?? 3));
   const pageRun = async () => {
@@ -182,6 +195,263 @@ async function bench(args) {
   }
 }
 
+// --- real fingers ----------------------------------------------------------------------
+
+// The launch, the main menu's play, the hub's first level, past its loading screen:
+// pool repair waits for the hand.
+const levelOnePrefix = ['wait 8', 'tap @play', 'wait 4', 'down @Button_0', 'up @Button_0', 'wait 1.2', 'wait 4.5'];
+
+// What a hand does once level 1 is ready, as the desktop's script writes it (f0 the
+// first finger down, f1 the second; points in the 960 x 640 design space, y up), and
+// events its trace must show (without their time).
+const handCases = [
+  {
+    name: 'a finger resting on the sand while another lays the first floor tile',
+    hand: ['down 608 224 f0', 'wait 0.5', 'down 875 263 f1', 'wait 0.1', 'move 776 268 f1', 'wait 0.1',
+           'move 680 276 f1', 'wait 0.1', 'move 584 284 f1', 'wait 0.1', 'move 488 290 f1', 'wait 0.1',
+           'move 432 293 f1', 'wait 0.1', 'up 432 293 f1', 'wait 1', 'up 608 224 f0', 'wait 1.5'],
+    shows: ['{"ev":"effect","path":"sounds/pool-repairing/put-tiles-on-place.mp3","loop":false}',
+            '{"ev":"arm","node":"tile2"}'],
+  },
+  {
+    name: 'a touch on the back arrow while another finger carries a tile',
+    hand: ['down 875 263 f0', 'wait 0.1', 'move 776 268 f0', 'wait 0.1', 'move 700 272 f0', 'wait 0.2',
+           'down 60 535 f1', 'wait 0.1', 'up 60 535 f1', 'wait 0.2', 'move 650 276 f0', 'wait 0.1',
+           'up 650 276 f0', 'wait 2'],
+    shows: ['{"ev":"replace","scene":"GamePlaySceneSelection","fade":0.4}'],
+  },
+];
+
+// The steps script lines take, as the script player counts them (a wait its seconds
+// at 30 steps a second, a tap one step, the rest none).
+function stepsOf(lines) {
+  let steps = 0;
+  for (const line of lines) {
+    const [command, value] = line.trim().split(/\s+/);
+    if (command === 'wait') steps += Math.round(Number(value) * 30);
+    if (command === 'tap') steps += 1;
+  }
+  return steps;
+}
+
+// The desktop headless build on a script: its trace.
+function desktopTrace(args, scriptText) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'lagoonette-hand-'));
+  try {
+    fs.writeFileSync(path.join(work, 'hand.script'), scriptText);
+    const run = spawnSync(path.resolve(args.desktop), ['--headless', '--script', 'hand.script', '--trace', 'trace.jsonl',
+                                                       '--seed', String(args.seed), '--data-dir', 'save'],
+                          { cwd: work, encoding: 'utf8' });
+    if (run.status !== 0)
+      throw new Error(`the desktop run failed (${run.error ?? `status ${run.status}`}): ${run.stderr ?? ''}`);
+    return fs.readFileSync(path.join(work, 'trace.jsonl'), 'utf8');
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+function readPageFile(page, file) {
+  return page.evaluate((name) => {
+    try { return Module.FS.readFile(name, { encoding: 'utf8' }); } catch (e) { return null; }
+  }, file);
+}
+
+// Events of a trace as they compare, without their time.
+function untimed(trace) {
+  return trace.split('\n').filter(Boolean).map((line) => {
+    const event = JSON.parse(line);
+    delete event.t;
+    return JSON.stringify(event);
+  });
+}
+
+// One hand on the page of a fresh browser profile: the launch played by the page's
+// script, then each of the hand's fingers sent through the DevTools protocol while the
+// game is held before the step the desktop's script touches at; the page's trace is
+// then the desktop's trace of the launch and the hand.
+async function playHand(args, browser, port, scripts, kase, index, timeoutMs) {
+  const prefixSteps = stepsOf(levelOnePrefix), handSteps = stepsOf(kase.hand);
+  const expected = desktopTrace(args, [...levelOnePrefix, ...kase.hand].join('\n') + '\n');
+  scripts[`/hand-${index}.txt`] = [...levelOnePrefix, `wait ${handSteps / 30}`].join('\n') + '\n';
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 960, height: 640, hasTouch: true });
+    const client = await page.createCDPSession();
+    await client.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    // The page has had each touch sent once it has counted it.
+    await page.evaluateOnNewDocument(() => {
+      window.touchEventsSeen = 0;
+      for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+        window.addEventListener(type, () => { window.touchEventsSeen += 1; }, true);
+    });
+    await page.goto(`http://127.0.0.1:${port}/index.html?script=/hand-${index}.txt&seed=${args.seed}&hold=${prefixSteps}`,
+                    { waitUntil: 'load', timeout: timeoutMs });
+    const heldAt = (step) => page.waitForFunction(
+      (s) => window.lagoonette && (window.lagoonette.step === s || window.lagoonette.phase === 'over'),
+      { timeout: timeoutMs, polling: 20 }, step);
+    await heldAt(prefixSteps);
+    const down = new Map();
+    let step = prefixSteps, sent = 0;
+    for (const line of kase.hand) {
+      const [command, a, b, f] = line.trim().split(/\s+/);
+      if (command === 'wait') {
+        step += stepsOf([line]);
+        await page.evaluate((s) => { Module.holdAt = s; }, step);
+        await heldAt(step);
+        continue;
+      }
+      // The page shows the game at 960 x 640 CSS pixels, y down.
+      const finger = Number(f.slice(1));
+      if (command === 'up') down.delete(finger);
+      else down.set(finger, { x: Number(a), y: 640 - Number(b), id: finger });
+      // A finger lifted while others stay: the others' points alone.
+      const points = [...down.values()];
+      const type = command === 'down' ? 'touchStart' : command === 'up' ? 'touchEnd' : 'touchMove';
+      await client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      sent += 1;
+      await page.waitForFunction((n) => window.touchEventsSeen >= n, { timeout: timeoutMs, polling: 20 }, sent);
+    }
+    await page.evaluate(() => { Module.holdAt = null; });
+    await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 100 });
+    const status = await page.evaluate(() => window.lagoonette.status);
+    const trace = (await readPageFile(page, '/trace.jsonl')) ?? '';
+    fs.writeFileSync(path.join(args.shots, '..', `browser-trace-hand-${index}.jsonl`), trace);
+    fs.writeFileSync(path.join(args.shots, '..', `desktop-trace-hand-${index}.jsonl`), expected);
+    const result = compareTraces(expected, trace);
+    const events = untimed(trace);
+    const missing = kase.shows.filter((event) => !events.includes(event));
+    return { status, result, missing };
+  } finally {
+    await context.close();
+  }
+}
+
+// --- offline ----------------------------------------------------------------------------
+
+const pageFiles = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
+                   'icon-192.png', 'icon-512.png', 'apple-touch-icon.png', 'service-worker.js'];
+
+function cacheName(folder) {
+  return /const CACHE = '([^']+)'/.exec(fs.readFileSync(path.join(folder, 'service-worker.js'), 'utf8'))?.[1];
+}
+
+// The offline copies in the page's browser profile: their names, and the files of each.
+function offlineCopies(page) {
+  return page.evaluate(async () => {
+    const copies = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      copies[name] = (await cache.keys()).map((request) => new URL(request.url).pathname.slice(1)).sort();
+    }
+    return copies;
+  });
+}
+
+// The width and height a PNG says it is, or null.
+function pngSize(file) {
+  const bytes = fs.readFileSync(file);
+  if (bytes.length < 24 || bytes.toString('latin1', 1, 4) !== 'PNG') return null;
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+// The page from the launch through the main menu into the hub: its exit status and
+// whether both scenes came in (and which scenes did).
+const toTheHub = 'data:text/plain,' + encodeURIComponent('wait 8\ntap @play\nwait 3\n');
+async function playToTheHub(page, url, seed, timeoutMs) {
+  await page.goto(`${url}?script=${encodeURIComponent(toTheHub)}&seed=${seed}`, { waitUntil: 'load', timeout: timeoutMs });
+  await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
+  const status = await page.evaluate(() => window.lagoonette.status);
+  const entered = untimed((await readPageFile(page, '/trace.jsonl')) ?? '').filter((e) => e.startsWith('{"ev":"enter"'));
+  const reached = entered.includes('{"ev":"enter","scene":"MainMenu"}') &&
+                  entered.includes('{"ev":"enter","scene":"GamePlaySceneSelection"}');
+  return { status, reached, scenes: entered.map((e) => JSON.parse(e).scene).join(' ') };
+}
+
+// A copy of the page on a server of its own, in a fresh profile: where service workers
+// are not allowed it plays and keeps nothing; then one visit online, the manifest read
+// as Chromium reads it, then offline into the hub, then a rebuild.
+async function playOffline(args, browser, timeoutMs, check) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'lagoonette-offline-'));
+  for (const name of pageFiles) fs.copyFileSync(path.join(path.resolve(args.page), name), path.join(copy, name));
+  const server = await serve(copy, {});
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const context = await browser.createBrowserContext();
+  const say = (ok, good, bad) => { check(ok); if (ok) console.log(`browser-test: ${good}`); else console.error(`browser-test: ${bad}`); };
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 960, height: 640, hasTouch: true });
+    const plainUrl = `http://plain.test:${server.address().port}/index.html`;
+    const plain = await playToTheHub(page, plainUrl, args.seed, timeoutMs);
+    const where = await page.evaluate(() => ({ secure: window.isSecureContext, offline: window.lagoonette.offline }));
+    say(plain.status === 0 && plain.reached && !where.secure && where.offline === 'none',
+        'without service workers (plain http away from this machine) the page plays into the hub and keeps no copy',
+        `without service workers: status ${plain.status}, scenes ${plain.scenes}, secure ${where.secure}, copy ${where.offline}`);
+
+    await page.goto(base + 'index.html', { waitUntil: 'load', timeout: timeoutMs });
+    await page.waitForFunction(() => ['ready', 'failed'].includes(window.lagoonette.offline), { timeout: timeoutMs, polling: 100 });
+    const first = cacheName(copy);
+    const kept = pageFiles.filter((name) => name !== 'service-worker.js').sort();
+    const copies = await offlineCopies(page);
+    say(JSON.stringify(copies) === JSON.stringify({ [first]: kept }),
+        `one visit keeps the page offline (${first}: ${kept.length} files)`,
+        `one visit did not keep the page offline as ${first} (${kept.join(', ')}): ${JSON.stringify(copies)}`);
+
+    // The manifest, as the browser reads it for an install.
+    const client = await page.createCDPSession();
+    const read = await client.send('Page.getAppManifest');
+    let manifest = null;
+    try { manifest = JSON.parse(read.data); } catch (e) { /* said below */ }
+    const icons = (manifest?.icons ?? []).map((icon) => {
+      const file = path.join(copy, icon.src);
+      return `${icon.src} ${icon.sizes}: ${fs.existsSync(file) ? pngSize(file) : 'missing'}`;
+    });
+    const iconsThere = icons.length >= 2 && icons.every((line) => { const [, sizes, found] = line.split(/ |: /); return sizes === found; });
+    say(read.errors.length === 0 && manifest && manifest.display === 'fullscreen' && manifest.orientation === 'landscape' &&
+        iconsThere,
+        `the manifest parses (${manifest?.name}, ${manifest?.display}, ${manifest?.orientation}); icons ${icons.join(', ')}`,
+        `the manifest: ${JSON.stringify(read.errors)} ${read.data?.slice(0, 200)}; icons ${icons.join(', ')}`);
+
+    // Offline: the page from its copy, the main menu, the hub, and nothing failing.
+    const failures = [];
+    page.on('requestfailed', (request) => failures.push(`${request.url().slice(0, 80)} (${request.failure()?.errorText})`));
+    page.on('response', (response) => { if (response.status() >= 400) failures.push(`${response.url()} (${response.status()})`); });
+    await page.setOfflineMode(true);
+    const away = await playToTheHub(page, base + 'index.html', args.seed, timeoutMs);
+    say(away.status === 0 && away.reached && failures.length === 0,
+        'offline, the page reloads and plays into the main menu and the hub, no request failing',
+        `offline: status ${away.status}, scenes ${away.scenes}, failed: ${failures.join(', ') || 'none'}`);
+
+    // A rebuilt page: its copy replaces the old one whole, then plays offline.
+    await page.setOfflineMode(false);
+    fs.appendFileSync(path.join(copy, 'index.html'), '<!-- rebuilt -->\n');
+    const rewrite = spawnSync('/usr/bin/python3', [path.resolve(args.offlineCopy), copy], { encoding: 'utf8' });
+    const second = cacheName(copy);
+    let replaced = rewrite.status === 0 && second !== first;
+    if (replaced) {
+      await page.goto(base + 'index.html', { waitUntil: 'load', timeout: timeoutMs });
+      await page.waitForFunction(async (name) => JSON.stringify(await caches.keys()) === JSON.stringify([name]),
+                                 { timeout: timeoutMs, polling: 100 }, second);
+      await page.setOfflineMode(true);
+      await page.goto(base + 'index.html', { waitUntil: 'load', timeout: timeoutMs });
+      await page.waitForFunction(() => window.lagoonette.firstFrame !== null || window.lagoonette.phase === 'over',
+                                 { timeout: timeoutMs, polling: 100 });
+      const now = await page.evaluate(() => ({
+        rebuilt: [...document.childNodes].some((node) => node.nodeType === Node.COMMENT_NODE && node.data.includes('rebuilt')),
+        error: window.lagoonette.error,
+      }));
+      const copiesNow = await offlineCopies(page);
+      replaced = now.rebuilt && !now.error && JSON.stringify(copiesNow) === JSON.stringify({ [second]: kept });
+    }
+    say(replaced, `a rebuilt page replaces the offline copy whole (${first} -> ${second}) and plays offline`,
+        `a rebuilt page did not replace the offline copy (${first} -> ${second}) ${rewrite.stderr ?? ''}`);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const args = parseArgs(process.argv);
   if (args.bench) return bench(args);
@@ -189,7 +459,8 @@ async function main() {
   const scriptText = fs.readFileSync(args.script, 'utf8');
   const shots = [...scriptText.matchAll(/^\s*shot\s+(\S+)/gm)].map((m) => m[1]);
   fs.mkdirSync(args.shots, { recursive: true });
-  const server = await serve(root, scriptText);
+  const scripts = { '/test-script.txt': scriptText, '/banner-script.txt': bannerScript };
+  const server = await serve(root, scripts);
   const port = server.address().port;
   const timeoutMs = Number(args.timeout) * 1000;
   const browser = await launch(timeoutMs);
@@ -310,6 +581,22 @@ async function main() {
     check(restored.includes('settings.json'));
     if (!restored.includes('settings.json'))
       console.error(`browser-test: the settings did not survive a reload (storage gave back: ${restored})`);
+
+    for (const [index, kase] of handCases.entries()) {
+      const { status, result, missing } = await playHand(args, browser, port, scripts, kase, index, timeoutMs);
+      const ok = status === 0 && result.same && missing.length === 0;
+      check(ok);
+      if (ok) {
+        console.log(`browser-test: ${kase.name}: the page's trace is the desktop's (${result.browser} events)`);
+      } else {
+        console.error(`browser-test: ${kase.name}: status ${status}; ` +
+                      (result.same ? 'the traces match' : `the traces differ at event ${result.at} ` +
+                       `(desktop ${result.desktop} events, browser ${result.browser})\n  desktop: ` +
+                       `${result.desktopEvent ?? '(ended)'}\n  browser: ${result.browserEvent ?? '(ended)'}`) +
+                      (missing.length ? `; missing ${missing.join(' ')}` : ''));
+      }
+    }
+    await playOffline(args, browser, timeoutMs, check);
   } catch (error) {
     console.error(`browser-test: ${error.message}`);
     check(false);

@@ -74,3 +74,22 @@ target_link_options(index PRIVATE
     --preload-file ${PAGE_DATA_DIR}@/data)
 # Packed again when the shell or the data changed (the stamp changes only then).
 set_property(TARGET index APPEND PROPERTY LINK_DEPENDS ${WEB_SHELL} ${CMAKE_BINARY_DIR}/page-data.stamp)
+
+# --- installable and offline: the manifest, its icons, the offline copy --------------
+# The icons are drawn by the game's own picture code (tools/web/page-icons).
+set(PAGE_ICONS ${CMAKE_BINARY_DIR}/icon-192.png ${CMAKE_BINARY_DIR}/icon-512.png
+    ${CMAKE_BINARY_DIR}/apple-touch-icon.png)
+file(GLOB PAGE_ICON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/assets/*.py
+    ${CMAKE_SOURCE_DIR}/tools/assets/art/*.py)
+add_custom_command(OUTPUT ${PAGE_ICONS}
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/page-icons ${CMAKE_BINARY_DIR}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/page-icons ${PAGE_ICON_SOURCES} ${CMAKE_SOURCE_DIR}/assets/palette.json
+    COMMENT "Drawing the page's icons")
+configure_file(${CMAKE_SOURCE_DIR}/tools/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+# After every link of the page: service-worker.js names this build's files and digests
+# (rewritten only when one of them changed).
+add_custom_target(offline-copy ALL
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web/offline-copy ${CMAKE_BINARY_DIR}
+    DEPENDS ${PAGE_ICONS} ${CMAKE_SOURCE_DIR}/tools/web/offline-copy ${CMAKE_SOURCE_DIR}/tools/web/service-worker.js
+    COMMENT "Listing the page's files for its offline copy")
+add_dependencies(offline-copy index)
