@@ -10,7 +10,10 @@ class Node;
 namespace host {
 
 // {"scene": <title>, "root": {"name", "kind", "box": [x, y, w, h] (world, design space),
-//  "z", "globalZ", "visible", "opacity", "picture", "actions", "children": [...]}}
+//  "at": [x, y] (the anchor point, design space), "scale": [x, y] and "rotation"
+//  (degrees) its own, "z",
+//  "globalZ", "visible", "opacity", "picture" (sprites), "emitting" (particle systems),
+//  "actions", "children": [...]}}
 std::string dumpTree(engine::Node* scene);
 bool writeDump(engine::Node* scene, const std::string& path);
 
