@@ -152,9 +152,11 @@ TEST_F(CleaningTest, APieceThatMetTheBinFallsInWhateverTheFingerDoesNext) {
 }
 
 TEST_F(CleaningTest, APieceFollowsOnlyTheFingerThatTookIt) {
-    engine::Vec2 home = rubbishHome[0];
-    play("wait 1.6\ndown @g1\ndown @g1 f1\nmove 200 150 f1\nmove @dustbin f1\nup @dustbin f1\n");
-    EXPECT_EQ(node("g1")->position(), home) << "the second finger carried it";
+    // The first finger takes it and carries it a little; a second finger on it then
+    // carries nothing.
+    play("wait 1.6\ndown @g1\nmove 480 300\ndown @g1 f1\nmove 200 150 f1\nmove @dustbin f1\nup @dustbin f1\n");
+    ASSERT_NE(node("g1"), nullptr);
+    EXPECT_EQ(node("g1")->position(), engine::Vec2(480, 300)) << "the second finger carried it";
     play("move @dustbin\nup @dustbin\nwait 1.3\n");
     EXPECT_EQ(count("effect", "path", "sounds/cleaning-scene/put-in-dustbin.mp3"), 1u);
 }

@@ -257,6 +257,38 @@ TEST_F(ToolGrammarTest, ACarriedToolFollowsOnlyTheFingerThatPickedItUp) {
     EXPECT_FALSE(toy->isArmed(ToyActivity::block));
 }
 
+TEST_F(ToolGrammarTest, AToolHeldByAStillPalmGoesToAFingerThatTouchesItAndMoves) {
+    struct Case {
+        const char* name;
+        std::string fingers;
+        engine::Vec2 block;  // where the block is then
+        std::string lift;    // the fingers still down
+    };
+    const Case cases[] = {
+        {"the palm keeps still: the finger that moves takes it, the palm's lift changes nothing",
+         "down 120 120 f1\nwait 0.2\ndown 125 125\nmove 300 120\nup 120 120 f1\n", {300, 120}, "up 300 120\n"},
+        {"the palm moved first: it carries the block, the other finger gets nothing",
+         "down 120 120 f1\nmove 200 120 f1\ndown 200 120\nmove 400 400\n", {200, 120},
+         "up 400 400\nup 200 120 f1\n"},
+        {"the other finger touches without moving: the palm still holds it, its lift lets it go",
+         "down 120 120 f1\nwait 0.2\ndown 125 125\nup 125 125\nup 120 120 f1\n", {100, 100}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toy->arm(ToyActivity::block);
+        play(c.fingers);
+        ASSERT_NE(node("block"), nullptr);
+        EXPECT_EQ(node("block")->position(), c.block);
+        EXPECT_TRUE(toy->isArmed(ToyActivity::block));
+        // Every finger up: the block is let go short of its goal and goes home.
+        play(c.lift);
+        EXPECT_EQ(node("block")->position(), engine::Vec2(100, 100));
+    }
+    // The finger that took it from the palm carries it to its goal.
+    play("down 120 120 f1\nwait 0.2\ndown 125 125\nmove 300 120\nup 120 120 f1\nmove 720 120\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::block), 1);
+}
+
 TEST_F(ToolGrammarTest, LetGoShortOfTheTargetTheToolGoesHomeAndStaysArmed) {
     toy->arm(ToyActivity::block);
     play("drag 120 120 400 400 0.2\n");
