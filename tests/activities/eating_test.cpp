@@ -4,6 +4,7 @@
 // palm on the glass, or lets go in the wrong place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "activities/GamePlaySceneEating.h"
 #include "app/LevelTable.h"
 #include "engine/scene/Sprite.h"
+#include "services/Music.h"
 
 namespace {
 
@@ -298,6 +300,50 @@ TEST_F(EatingTest, BackAndNextLeadToTheSpaAndToShopping) {
         // Back clicks on its way; next never does.
         EXPECT_EQ(count("effect", "path", click), c.level == 3 ? clicks + 1 : clicks);
     }
+}
+
+// On SDL's "disk" driver the mixer really plays (into a file), so what still sounds
+// can be counted.
+class EatingAloudTest : public EatingTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", dir_.file("played.raw").c_str(), 1);
+        EatingTest::SetUp();
+        engine::Audio::instance().close();
+        engine::Audio::instance().open(false);
+    }
+    void TearDown() override {
+        EatingTest::TearDown();
+        engine::Audio::instance().close();
+        engine::Audio::instance().open(true);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+};
+
+TEST_F(EatingAloudTest, NextDuringALineLetsTheNextLevelsFirstLineStopIt) {
+    auto& audio = engine::Audio::instance();
+    ASSERT_FALSE(audio.isSilent());
+    toFirstStep();
+    takeSteps(0, lidBackStep + 1);
+    // The blender: "when-shake-done" (2.9 s) with its loop, and again 4.4 s later with
+    // the glass. Next is pressed 2.1 s into the second.
+    play("tap @grinder\nwait 6.5\n");
+    ASSERT_EQ(count("effect", "path", "sounds/eating-scene/speaking/when-shake-done.mp3"), 2u);
+    const int line = Music::lastVoiceLine();
+    ASSERT_TRUE(audio.isEffectPlaying(line));
+    ASSERT_NE(node("next_btn"), nullptr);
+    play("tap @next_btn\n");
+    // Shopping's opening line comes when its fade has ended, and the fruit shake's
+    // line goes as it starts.
+    for (int step = 0; step < 30 && count("effect", "path", "sounds/shopping-scene/speaking/start.mp3") == 0; ++step) {
+        steps(1);
+    }
+    ASSERT_EQ(runningClass(), "GamePlaySceneShoping");
+    ASSERT_EQ(count("effect", "path", "sounds/shopping-scene/speaking/start.mp3"), 1u);
+    EXPECT_FALSE(audio.isEffectPlaying(line)) << "the fruit shake still speaks under shopping's opening line";
+    EXPECT_TRUE(audio.isEffectPlaying(Music::lastVoiceLine()));
 }
 
 }  // namespace
