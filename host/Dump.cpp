@@ -22,9 +22,8 @@ void dumpNode(engine::Node* node, std::string& out, int depth) {
     engine::appendJsonString(out, node->className());
     out += ", \"box\": [" + formatNumber(box.minX()) + ", " + formatNumber(box.minY()) + ", " +
            formatNumber(box.size.width) + ", " + formatNumber(box.size.height) + "]";
-    // Where the node's anchor point is in the design space: the place a level gives it.
-    engine::Vec2 at = node->parent() ? node->parent()->convertToWorldSpace(node->position()) : node->position();
-    out += ", \"at\": [" + formatNumber(at.x) + ", " + formatNumber(at.y) + "]";
+    // The place a level gives it: its anchor point in its parent's space.
+    out += ", \"position\": [" + formatNumber(node->position().x) + ", " + formatNumber(node->position().y) + "]";
     out += ", \"scale\": [" + formatNumber(node->scaleX()) + ", " + formatNumber(node->scaleY()) + "]";
     out += ", \"rotation\": " + formatNumber(node->rotation());
     out += ", \"z\": " + std::to_string(node->localZOrder());

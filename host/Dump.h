@@ -10,8 +10,8 @@ class Node;
 namespace host {
 
 // {"scene": <title>, "root": {"name", "kind", "box": [x, y, w, h] (world, design space),
-//  "at": [x, y] (the anchor point, design space), "scale": [x, y] and "rotation"
-//  (degrees) its own, "z",
+//  "position": [x, y] (its anchor point in its parent's space), "scale": [x, y] and
+//  "rotation" (degrees) its own, "z",
 //  "globalZ", "visible", "opacity", "picture" (sprites), "emitting" (particle systems),
 //  "actions", "children": [...]}}
 std::string dumpTree(engine::Node* scene);

@@ -132,9 +132,14 @@ std::string checkPlace(json_t* node, const std::string& check, const std::vector
     auto yesNo = [&](bool value) { return (value ? "yes" : "no") == expected[0] ? "" : std::string(value ? "yes" : "no"); };
     constexpr double placeTolerance = 0.5;  // design units
     if (check == "at" && wants(2)) {
-        double x = numberIn(node, "at", 0), y = numberIn(node, "at", 1);
+        double x = numberIn(node, "position", 0), y = numberIn(node, "position", 1);
         if (std::abs(x - std::stod(expected[0])) <= placeTolerance && std::abs(y - std::stod(expected[1])) <= placeTolerance) return "";
         return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+    if (check == "scale" && wants(2)) {
+        double x = numberIn(node, "scale", 0), y = numberIn(node, "scale", 1);
+        if (std::abs(x - std::stod(expected[0])) <= 1e-3 && std::abs(y - std::stod(expected[1])) <= 1e-3) return "";
+        return "scale " + std::to_string(x) + " " + std::to_string(y);
     }
     if (check == "box" && wants(4)) {
         std::string box;
@@ -198,7 +203,10 @@ void checkPlaces(const std::string& scene, const Playthrough& run) {
             continue;
         }
         std::string wrong = checkPlace(node, check, expected);
-        if (!wrong.empty()) ADD_FAILURE() << where << wrong << ", wants " << check << " " << line.substr(line.find(check) + check.size() + 1);
+        if (wrong.empty()) continue;
+        std::string wanted = check;
+        for (const std::string& v : expected) wanted += " " + v;
+        ADD_FAILURE() << where << wrong << ", wants " << wanted;
     }
 }
 
