@@ -27,20 +27,21 @@ struct GoodPlaces {
     const char* node;
     engine::Vec2 shelf, basket;
     double nextAfter;
+    bool spins;  // a second turn as it drops into the basket
 };
 const GoodPlaces kGoods[] = {
-    {"tire1", {19.51f, 291.51f}, {789.91f, 295.56f}, 1.6},
-    {"tire2", {123.74f, 284.78f}, {789.66f, 307.59f}, 1.6},
-    {"tire3", {218.52f, 280.22f}, {785.32f, 318.13f}, 3.6},
-    {"cap1", {-2.62f, 376.24f}, {807, 224}, 1.6},
-    {"cap2", {401.26f, 370.48f}, {747, 236}, 1.6},
-    {"cap3", {273.82f, 355.03f}, {768, 261}, 3.6},
-    {"upperDress1", {371.78f, 328.97f}, {777, 268}, 1.6},
-    {"lowerDress1", {328.19f, 103.91f}, {804, 303}, 1.6},
-    {"upperDress2", {40.14f, 346.6f}, {784, 305}, 1.6},
-    {"lowerDress2", {39.58f, 90.53f}, {795, 289}, 1.6},
-    {"upperDress3", {153.77f, 338.34f}, {756, 288}, 1.6},
-    {"lowerDress3", {114.87f, 95.55f}, {788.78f, 337.84f}, 3.6},
+    {"tire1", {19.51f, 291.51f}, {789.91f, 295.56f}, 1.6, false},
+    {"tire2", {123.74f, 284.78f}, {789.66f, 307.59f}, 1.6, false},
+    {"tire3", {218.52f, 280.22f}, {785.32f, 318.13f}, 3.6, false},
+    {"cap1", {-2.62f, 376.24f}, {807, 224}, 1.6, true},
+    {"cap2", {401.26f, 370.48f}, {747, 236}, 1.6, true},
+    {"cap3", {273.82f, 355.03f}, {768, 261}, 3.6, true},
+    {"upperDress1", {371.78f, 328.97f}, {777, 268}, 1.6, true},
+    {"lowerDress1", {328.19f, 103.91f}, {804, 303}, 1.6, true},
+    {"upperDress2", {40.14f, 346.6f}, {784, 305}, 1.6, true},
+    {"lowerDress2", {39.58f, 90.53f}, {795, 289}, 1.6, true},
+    {"upperDress3", {153.77f, 338.34f}, {756, 288}, 1.6, true},
+    {"lowerDress3", {114.87f, 95.55f}, {788.78f, 337.84f}, 3.6, true},
 };
 constexpr size_t kGoodCount = std::size(kGoods);
 
@@ -147,6 +148,31 @@ TEST_F(ShoppingTest, GoodsOutOfTurnAndShelfDecorationAreRefusedAndStayOnTheShelf
     seconds(lineAfterTouch);
     EXPECT_EQ(landings(), 1u);
     EXPECT_EQ(count("effect", "path", "sounds/shopping-scene/speaking/3.mp3"), 1u);
+}
+
+TEST_F(ShoppingTest, EveryGoodLetGoShortGoesBackToItsShelfPlaceAndFliesInWithItsTurns) {
+    enterShop();
+    for (size_t i = 0; i < kGoodCount; ++i) {
+        const GoodPlaces& row = kGoods[i];
+        SCOPED_TRACE(row.node);
+        play(std::string("down @") + row.node + "\nwait 0.1\nmove 480 600\nwait 0.1\nup 480 600\n");
+        expectOnShelf(i);
+        buy(row.node);
+        // 1.0 s after it touched the basket: above it (0.4 s), turned once (0.4 s), and
+        // half way down, half way through its second turn if it has one.
+        seconds(1.0);
+        ASSERT_NE(good(i), nullptr);
+        const float turned = good(i)->rotation();
+        if (row.spins) {
+            EXPECT_NEAR(turned, 540, 40) << "its second turn";
+        } else {
+            EXPECT_NEAR(turned, 360, 0.5) << "one turn only";
+        }
+        seconds(0.3);  // landed: 1.2 s after the touch
+        expectInBasket(i);
+        seconds(row.nextAfter - 1.3);
+    }
+    EXPECT_EQ(landings(), 12u);
 }
 
 TEST_F(ShoppingTest, AGoodLetGoShortOfTheBasketOrLostToACancelledTouchGoesHomeAndCanBeTakenAgain) {

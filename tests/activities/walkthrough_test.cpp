@@ -136,6 +136,12 @@ std::string checkPlace(json_t* node, const std::string& check, const std::vector
         if (std::abs(x - std::stod(expected[0])) <= placeTolerance && std::abs(y - std::stod(expected[1])) <= placeTolerance) return "";
         return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
+    if (check == "near" && wants(3)) {  // within R of (X, Y): a hand that nudges up and down
+        double x = numberIn(node, "position", 0), y = numberIn(node, "position", 1);
+        double dx = x - std::stod(expected[0]), dy = y - std::stod(expected[1]);
+        if (std::sqrt(dx * dx + dy * dy) <= std::stod(expected[2])) return "";
+        return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
     if (check == "scale" && wants(2)) {
         double x = numberIn(node, "scale", 0), y = numberIn(node, "scale", 1);
         if (std::abs(x - std::stod(expected[0])) <= 1e-3 && std::abs(y - std::stod(expected[1])) <= 1e-3) return "";
