@@ -24,6 +24,7 @@ void dumpNode(engine::Node* node, std::string& out, int depth) {
            formatNumber(box.size.width) + ", " + formatNumber(box.size.height) + "]";
     // The place a level gives it: its anchor point in its parent's space.
     out += ", \"position\": [" + formatNumber(node->position().x) + ", " + formatNumber(node->position().y) + "]";
+    out += ", \"anchor\": [" + formatNumber(node->anchorPoint().x) + ", " + formatNumber(node->anchorPoint().y) + "]";
     out += ", \"scale\": [" + formatNumber(node->scaleX()) + ", " + formatNumber(node->scaleY()) + "]";
     out += ", \"rotation\": " + formatNumber(node->rotation());
     out += ", \"z\": " + std::to_string(node->localZOrder());

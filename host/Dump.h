@@ -10,7 +10,7 @@ class Node;
 namespace host {
 
 // {"scene": <title>, "root": {"name", "kind", "box": [x, y, w, h] (world, design space),
-//  "position": [x, y] (its anchor point in its parent's space), "scale": [x, y] and
+//  "position": [x, y] (its anchor point in its parent's space), "anchor", "scale" and
 //  "rotation" (degrees) its own, "z",
 //  "globalZ", "visible", "opacity", "picture" (sprites), "emitting" (particle systems),
 //  "actions", "children": [...]}}

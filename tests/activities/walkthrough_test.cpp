@@ -142,10 +142,14 @@ std::string checkPlace(json_t* node, const std::string& check, const std::vector
         if (std::sqrt(dx * dx + dy * dy) <= std::stod(expected[2])) return "";
         return "at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
     }
-    if (check == "scale" && wants(2)) {
-        double x = numberIn(node, "scale", 0), y = numberIn(node, "scale", 1);
+    if ((check == "scale" || check == "anchor") && wants(2)) {
+        double x = numberIn(node, check.c_str(), 0), y = numberIn(node, check.c_str(), 1);
         if (std::abs(x - std::stod(expected[0])) <= 1e-3 && std::abs(y - std::stod(expected[1])) <= 1e-3) return "";
-        return "scale " + std::to_string(x) + " " + std::to_string(y);
+        return check + " " + std::to_string(x) + " " + std::to_string(y);
+    }
+    if (check == "picture" && wants(1)) {
+        const char* picture = json_string_value(json_object_get(node, "picture"));
+        return picture && expected[0] == picture ? "" : "picture " + std::string(picture ? picture : "(none)");
     }
     if (check == "box" && wants(4)) {
         std::string box;
