@@ -110,6 +110,31 @@ TEST_P(FrameTest, ThePopupShowsAfterItsDelayAndTheButtonsGoAsTheLevelSays) {
     EXPECT_EQ(back->scale(), 0.0f) << "when shown";
 }
 
+// The hint hand nudges down by 5 and back up, once a second, from the entry on (the
+// dress-up scene makes no hand at all).
+TEST_P(FrameTest, TheHandNudgesDownByFiveOnceASecond) {
+    enterLevel();
+    engine::Node* hand = node("pointingHand");
+    if (GetParam().level == 6) {
+        EXPECT_EQ(hand, nullptr);
+        return;
+    }
+    ASSERT_NE(hand, nullptr);
+    std::vector<float> heights;
+    for (int step = 0; step < 75; ++step) {
+        heights.push_back(hand->position().y);
+        steps(1);
+    }
+    auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_NEAR(*high - *low, 5.0f, 0.05f);
+    std::vector<size_t> lowest;
+    for (size_t i = 1; i + 1 < heights.size(); ++i) {
+        if (heights[i] < heights[i - 1] && heights[i] <= heights[i + 1]) lowest.push_back(i);
+    }
+    ASSERT_GE(lowest.size(), 2u);
+    EXPECT_EQ(lowest[1] - lowest[0], 30u) << "steps from one low point to the next";
+}
+
 // Fingers: a palm resting on the glass switches nothing off.
 TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
     enterLevel();
