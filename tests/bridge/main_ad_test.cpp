@@ -118,6 +118,18 @@ TEST_F(MainAdTest, WithThePromotionalPopupTheNoticeTakesTwoPressesAndTheThirdOpe
     EXPECT_EQ(played("exitIn"), 1u);
 }
 
+TEST_F(MainAdTest, TheGateOpensOneSecondAfterTheLayerIsBuiltWhileTheServerIsSlow) {
+    promo::PromoServer& server = serve();
+    downloadPromotion();
+    server.setFaults({.delayMilliseconds = 3000});  // the panel index asked again: no answer yet
+    buildPromotion();
+    Animations::disableSceneTouch();
+    steps(29);
+    EXPECT_FALSE(gateOpen());
+    steps(2);  // 30 steps: 1.0 s
+    EXPECT_TRUE(gateOpen());
+}
+
 TEST_F(MainAdTest, TheTwoFlagsDecideWhatComesInAndThePrivacyButton) {
     struct Case {
         const char* first;
