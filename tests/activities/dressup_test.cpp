@@ -355,7 +355,9 @@ TEST_F(DressUpTest, EveryKindOfItemReachesItsGirl) {
         target->setVisible(false);  // so that showing it shows
         openCategory(c.girl, c.category);
         size_t saidBefore = itemLines().size();
-        std::string item = DressUp::itemPicture(DressUp::Category(c.category), c.number);
+        // The worn pictures: caps, upper dresses, lower dresses, swim rings.
+        const char* wornFolders[] = {"dressUp/caps/", "dressUp/upperDress/", "dressUp/lowerDress/", "dressUp/tires/"};
+        std::string item = wornFolders[c.category] + std::to_string(c.number) + ".png";
         if (c.copy) {
             // The copy carries the picture and the girl's row rests while it flies.
             std::vector<std::string> page;

@@ -160,7 +160,7 @@ TEST_P(FrameTest, BackAndNextDoNothingUnderTheLoadingScreen) {
     EXPECT_TRUE(Animations::isSceneTouchEnable());
     EXPECT_EQ(runningClass(), ownClass());
     EXPECT_EQ(count("replace", "scene", ownClass()), 1u);
-    EXPECT_EQ(count("effect", "path", ActivityScene::clickSound), 0u);
+    EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
     EXPECT_EQ(looks(), 0u) << "the eyes turned under the screen";
     // 1.0 s before the bar fills, 5 s of filling, 0.2 s of ending.
     while (node("loadingScreen") && stepNow() < entered + 300) steps(1);
