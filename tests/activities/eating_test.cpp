@@ -4,7 +4,6 @@
 // palm on the glass, or lets go in the wrong place.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "app/LevelTable.h"
 #include "engine/scene/Sprite.h"
 #include "services/Music.h"
+#include "support/DiskAudio.h"
 
 namespace {
 
@@ -302,23 +302,16 @@ TEST_F(EatingTest, BackAndNextLeadToTheSpaAndToShopping) {
     }
 }
 
-// On SDL's "disk" driver the mixer really plays (into a file), so what still sounds
-// can be counted.
+// The mixer really plays, so what still sounds can be asked.
 class EatingAloudTest : public EatingTest {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", dir_.file("played.raw").c_str(), 1);
         EatingTest::SetUp();
-        engine::Audio::instance().close();
-        engine::Audio::instance().open(false);
+        diskaudio::open(dir_.file("played.raw"));
     }
     void TearDown() override {
+        diskaudio::close();
         EatingTest::TearDown();
-        engine::Audio::instance().close();
-        engine::Audio::instance().open(true);
-        unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
     }
 };
 
