@@ -98,7 +98,7 @@ protected:
     void wear(int category, int number) {
         const char* kinds[] = {"smallCaps", "smallUpperDress", "smallLowerDress", "smallTire"};
         std::string name = kinds[category] + std::to_string(number);
-        for (int turns = 0; turns < DressUp::pageCount; ++turns) {
+        for (int turns = 0; turns < 3; ++turns) {  // three pages of four
             std::vector<std::string> page = shownThumbnails();
             if (std::find(page.begin(), page.end(), name) != page.end()) break;
             tapNode(node("up"));
@@ -215,7 +215,7 @@ TEST_F(DressUpTest, ChoosingTheOtherGirlBeforeTheRowAnswersLeavesOnlyHerRow) {
 
         EXPECT_EQ(count("anim", "name", "girlsBtnAnimation"), 0u);
         EXPECT_EQ(count("anim", "name", "girlBtnAnimation1"), 1u);
-        for (int c = 0; c < DressUp::categoryCount; ++c) {
+        for (int c = 0; c < 4; ++c) {  // caps, tops, bottoms, swim rings
             EXPECT_FALSE(onScreen(categoryButton(0, c))) << "first girl's row, button " << c;
             EXPECT_TRUE(onScreen(categoryButton(1, c))) << "second girl's row, button " << c;
         }
@@ -517,7 +517,7 @@ TEST_F(DressUpTest, TheRandomSpeechStopsWhenTheSceneLeaves) {
 TEST_F(DressUpTest, WrongOrderSeveralFingersAndCancelledTouchesStillDressTheGirl) {
     passLoadingScreen();
     // Before any girl is chosen: rows, arrows, thumbnails and the camera do nothing.
-    for (engine::Vec2 p : {centre(categoryButton(0, 0)), centre(node("up")), DressUp::gridSlots[1],
+    for (engine::Vec2 p : {centre(categoryButton(0, 0)), centre(node("up")), engine::Vec2(913.97f, 345.79f),
                            centre(node("cameraButton"))}) {
         tapAt(p);
     }
