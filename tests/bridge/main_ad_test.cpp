@@ -121,7 +121,7 @@ TEST_F(MainAdTest, WithThePromotionalPopupTheNoticeTakesTwoPressesAndTheThirdOpe
 TEST_F(MainAdTest, TheGateOpensOneSecondAfterTheLayerIsBuiltWhileTheServerIsSlow) {
     promo::PromoServer& server = serve();
     downloadPromotion();
-    server.setFaults({.delayMilliseconds = 3000});  // the panel index asked again: no answer yet
+    server.setFaults({.delayMilliseconds = 10000});  // the panel index asked again: no answer yet
     buildPromotion();
     Animations::disableSceneTouch();
     steps(29);
