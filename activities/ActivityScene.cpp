@@ -268,6 +268,11 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
             tool.finger_ = touch->id;
             continue;
         }
+        if (tool.held_ && !tool.holderMoved_ && tool.finger_ != touch->id && tool.answers(point)) {
+            // Held by a still finger: this one takes it if it moves.
+            tool.challenger_ = touch->id;
+            continue;
+        }
         if (tool.held_ || !tool.answers(point)) continue;
         if (tool.row().grip == Grip::Tap) {
             tool.tap();
@@ -290,7 +295,15 @@ void ActivityScene::onTouchMoved(engine::Touch* touch) {
     size_t count = armed_.size();
     for (size_t i = 0; i < count; ++i) {
         ArmedTool& tool = *armed_[i];
-        if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.carry(point);
+        if (!tool.armed_ || !tool.held_) continue;
+        if (tool.finger_ != touch->id && !tool.holderMoved_ && tool.challenger_ == touch->id) {
+            // The palm that held it still gives it up; its lift changes nothing now.
+            tool.finger_ = touch->id;
+        }
+        if (tool.finger_ != touch->id) continue;
+        tool.holderMoved_ = true;
+        tool.challenger_ = -1;
+        tool.carry(point);
     }
     forgetDisarmedTools();
     touchMovedOnSet(point);
@@ -303,6 +316,7 @@ void ActivityScene::onTouchEnded(engine::Touch* touch) {
     size_t count = armed_.size();
     for (size_t i = 0; i < count; ++i) {
         ArmedTool& tool = *armed_[i];
+        if (tool.challenger_ == touch->id) tool.challenger_ = -1;
         if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.letGo();
     }
     forgetDisarmedTools();

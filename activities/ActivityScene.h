@@ -131,6 +131,10 @@ private:
     bool armed_ = true;
     bool held_ = false;
     int finger_ = -1;      // the finger carrying it; -1 while held by nobody (the chair leg)
+    // A finger that has held it without moving (a palm resting on the glass) gives it
+    // up to another finger that touches it and moves.
+    bool holderMoved_ = false;
+    int challenger_ = -1;  // the finger that touched it while the holder kept still
     int ownLoop_ = -1;     // the loop its sound started (audio id)
 };
 

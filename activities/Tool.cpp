@@ -78,6 +78,8 @@ void ArmedTool::pickUp(int finger) {
     if (row.grip == Grip::Tap) return;
     held_ = true;
     finger_ = finger;
+    holderMoved_ = false;
+    challenger_ = -1;
     if (pickedUp_) pickedUp_();
 }
 

@@ -25,6 +25,10 @@ namespace {
 constexpr const char* kNameMember = "calling_method_name";
 constexpr const char* kParamsMember = "calling_method_params";
 constexpr const char* kBannerHeightMember = "bundleid";
+// The banner's own answer: the only message whose "bundleid" is its height. Any other
+// answer that carries one (an interstitial's "onCloseReturn" with its ad unit) goes to
+// its callback like every other message.
+constexpr std::string_view kBannerAnswer = "returnFromBanner";
 
 struct Entry {
     std::string group;
@@ -169,7 +173,8 @@ void dispatch(const json_t* name, const json_t* params) {
     }
     if (!match) return;
     // 4. A banner-height report is handled here, not by the callback.
-    if (const json_t* bannerHeight = json_is_object(params) ? json_object_get(params, kBannerHeightMember) : nullptr) {
+    const bool bannerAnswer = wanted == kBannerAnswer && json_is_object(params);
+    if (const json_t* bannerHeight = bannerAnswer ? json_object_get(params, kBannerHeightMember) : nullptr) {
         storeBannerHeight(bannerHeight);
         return;
     }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/content/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -21,6 +22,11 @@ void dumpNode(engine::Node* node, std::string& out, int depth) {
     engine::appendJsonString(out, node->className());
     out += ", \"box\": [" + formatNumber(box.minX()) + ", " + formatNumber(box.minY()) + ", " +
            formatNumber(box.size.width) + ", " + formatNumber(box.size.height) + "]";
+    // The place a level gives it: its anchor point in its parent's space.
+    out += ", \"position\": [" + formatNumber(node->position().x) + ", " + formatNumber(node->position().y) + "]";
+    out += ", \"anchor\": [" + formatNumber(node->anchorPoint().x) + ", " + formatNumber(node->anchorPoint().y) + "]";
+    out += ", \"scale\": [" + formatNumber(node->scaleX()) + ", " + formatNumber(node->scaleY()) + "]";
+    out += ", \"rotation\": " + formatNumber(node->rotation());
     out += ", \"z\": " + std::to_string(node->localZOrder());
     out += ", \"globalZ\": " + formatNumber(node->globalZOrder());
     out += std::string(", \"visible\": ") + (node->isVisible() ? "true" : "false");
@@ -28,6 +34,9 @@ void dumpNode(engine::Node* node, std::string& out, int depth) {
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         out += ", \"picture\": ";
         engine::appendJsonString(out, sprite->picturePath());
+    }
+    if (auto* particles = dynamic_cast<engine::ParticleSystem*>(node)) {
+        out += std::string(", \"emitting\": ") + (particles->isActive() ? "true" : "false");
     }
     out += ", \"actions\": " + std::to_string(node->numberOfRunningActions());
     out += ", \"children\": [";

@@ -24,6 +24,8 @@ bool Music::isVoiceLine(std::string_view path) {
     return speaking || expression || congratulation || path == "sounds/main-page/welcome.mp3";
 }
 
+int Music::lastVoiceLine() { return speakingLine; }
+
 Music::Music() {
     auto& settings = engine::Settings::instance();
     musicOn = settings.getBool(app::keys::soundState, false);

@@ -63,6 +63,9 @@ public:
     // "sounds/expressions/", the popup's "congratulation.mp3" and the main menu's
     // welcome. Every other effect (clicks, chimes, tool loops, jingles) is not.
     static bool isVoiceLine(std::string_view path);
+    // The effect id of the voice line started last, in any scene (0: none yet); it may
+    // have ended since.
+    static int lastVoiceLine();
 
     // The click of every button and every tool picked up, in every scene.
     static constexpr const char* clickSound = "sounds/selection.mp3";

@@ -19,6 +19,11 @@
 
 namespace {
 
+// Where the three pieces of rubbish lie by the pool (g1, g2, g3), and where g1 comes
+// to rest in the bin.
+const engine::Vec2 rubbishHome[] = {{487.93f, 365.72f}, {313.21f, 441.63f}, {424.6f, 447}};
+const engine::Vec2 g1InBin{673, 325};
+
 // The level's steps at a quick child's pace (times from the entry as in the walkthrough).
 const std::string binTheRubbish =
     "wait 1.6\n"
@@ -64,7 +69,7 @@ TEST_F(CleaningTest, EveryToolIgnoresTouchesBeforeItsTurn) {
         std::string touch;   // the touch out of turn
         std::function<void()> nothingHappened;
     };
-    auto homeOf = [](int piece) { return GamePlaySceneCleaning::rubbishRows[size_t(piece)].tool.home.at; };
+    auto homeOf = [](int piece) { return rubbishHome[size_t(piece)]; };
     const Case cases[] = {
         {"rubbish before the bin has slid in", "wait 1.3\n", "down @g1\nmove @dustbin\nup @dustbin\nwait 1.5\n",
          [&] {
@@ -131,25 +136,27 @@ TEST_F(CleaningTest, APieceLetGoOrCancelledShortOfTheBinFloatsHomePulsingAndCanB
             play("up 600 150\n");
         }
         steps(1);
-        EXPECT_EQ(piece->position(), GamePlaySceneCleaning::rubbishRows[0].tool.home.at);
+        EXPECT_EQ(piece->position(), rubbishHome[0]);
         EXPECT_EQ(piece->numberOfRunningActions(), 1) << "its pulse";
         EXPECT_FALSE(shown("pointingHand"));
         play("down @g1\nmove @dustbin\nup @dustbin\nwait 1.3\n");
         EXPECT_EQ(count("effect", "path", "sounds/cleaning-scene/put-in-dustbin.mp3"), 1u);
-        EXPECT_EQ(piece->position(), GamePlaySceneCleaning::rubbishRows[0].inBin);
+        EXPECT_EQ(piece->position(), g1InBin);
     }
 }
 
 TEST_F(CleaningTest, APieceThatMetTheBinFallsInWhateverTheFingerDoesNext) {
     play("wait 1.6\ndown @g1\nmove @dustbin\nmove 100 100\nmove 300 500\nup 300 500\nwait 1.3\n");
-    EXPECT_EQ(node("g1")->position(), GamePlaySceneCleaning::rubbishRows[0].inBin);
+    EXPECT_EQ(node("g1")->position(), g1InBin);
     EXPECT_EQ(count("effect", "path", "sounds/cleaning-scene/put-in-dustbin.mp3"), 1u);
 }
 
 TEST_F(CleaningTest, APieceFollowsOnlyTheFingerThatTookIt) {
-    engine::Vec2 home = GamePlaySceneCleaning::rubbishRows[0].tool.home.at;
-    play("wait 1.6\ndown @g1\ndown @g1 f1\nmove 200 150 f1\nmove @dustbin f1\nup @dustbin f1\n");
-    EXPECT_EQ(node("g1")->position(), home) << "the second finger carried it";
+    // The first finger takes it and carries it a little; a second finger on it then
+    // carries nothing.
+    play("wait 1.6\ndown @g1\nmove 480 300\ndown @g1 f1\nmove 200 150 f1\nmove @dustbin f1\nup @dustbin f1\n");
+    ASSERT_NE(node("g1"), nullptr);
+    EXPECT_EQ(node("g1")->position(), engine::Vec2(480, 300)) << "the second finger carried it";
     play("move @dustbin\nup @dustbin\nwait 1.3\n");
     EXPECT_EQ(count("effect", "path", "sounds/cleaning-scene/put-in-dustbin.mp3"), 1u);
 }

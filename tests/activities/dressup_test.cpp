@@ -87,7 +87,7 @@ protected:
     // Chooses the girl and waits until her row answers.
     void chooseGirl(int girl) {
         tapNode(girlButton(girl));
-        seconds(DressUp::categoriesArmAfter + 0.1);
+        seconds(2.76);  // her row answers 2.66 s after she is chosen
     }
     void openCategory(int girl, int category) {
         tapNode(categoryButton(girl, category));
@@ -98,13 +98,13 @@ protected:
     void wear(int category, int number) {
         const char* kinds[] = {"smallCaps", "smallUpperDress", "smallLowerDress", "smallTire"};
         std::string name = kinds[category] + std::to_string(number);
-        for (int turns = 0; turns < DressUp::pageCount; ++turns) {
+        for (int turns = 0; turns < 3; ++turns) {  // three pages of four
             std::vector<std::string> page = shownThumbnails();
             if (std::find(page.begin(), page.end(), name) != page.end()) break;
             tapNode(node("up"));
         }
         tapNode(node(name));
-        seconds(DressUp::flightSeconds + 0.1);
+        seconds(0.6);  // the flight: 0.5 s
     }
     size_t said(const std::string& path) const { return count("effect", "path", path); }
 
@@ -188,8 +188,8 @@ TEST_F(DressUpTest, ChoosingAGirlBringsHerToTheMiddleAndHerRowInAfterItsDelay) {
     EXPECT_EQ(count("anim", "name", "girBtnMovesIn"), 1u);
     EXPECT_EQ(count("anim", "name", "girlBtnMovesOut1"), 1u);
     seconds(1.1);
-    EXPECT_EQ(rig(0)->position(), DressUp::girlRows[0].chosenAt);
-    EXPECT_EQ(rig(1)->position(), DressUp::girlRows[1].awayAt);
+    EXPECT_EQ(rig(0)->position(), engine::Vec2(510.79f, 30));
+    EXPECT_EQ(rig(1)->position(), engine::Vec2(500, -550));  // below the screen
     // Her row is in but does not answer before 2.66 s.
     openCategory(0, DressUp::caps);
     EXPECT_FALSE(node("itemsGrid")->isVisible());
@@ -211,11 +211,11 @@ TEST_F(DressUpTest, ChoosingTheOtherGirlBeforeTheRowAnswersLeavesOnlyHerRow) {
         tapNode(girlButton(0));
         seconds(between);
         tapNode(girlButton(1));
-        seconds(DressUp::categoriesArmAfter + 0.5);
+        seconds(3.16);  // her row answers 2.66 s after she is chosen
 
         EXPECT_EQ(count("anim", "name", "girlsBtnAnimation"), 0u);
         EXPECT_EQ(count("anim", "name", "girlBtnAnimation1"), 1u);
-        for (int c = 0; c < DressUp::categoryCount; ++c) {
+        for (int c = 0; c < 4; ++c) {  // caps, tops, bottoms, swim rings
             EXPECT_FALSE(onScreen(categoryButton(0, c))) << "first girl's row, button " << c;
             EXPECT_TRUE(onScreen(categoryButton(1, c))) << "second girl's row, button " << c;
         }
@@ -333,17 +333,18 @@ TEST_F(DressUpTest, EveryKindOfItemReachesItsGirl) {
     struct Case {
         int girl, category, number;
         const char* copy;       // flies; nullptr: at once
+        engine::Vec2 flightEnd;  // where the copy flies to
         bool hiddenWornStaysHidden;
         const char* speech;
     } cases[] = {
-        {0, DressUp::caps, 2, nullptr, false, "dress-up/speaking/1.mp3"},
-        {0, DressUp::upperDresses, 6, "selecLowerDress", false, "dress-up/speaking/2.mp3"},
-        {0, DressUp::lowerDresses, 11, "selecUpperDress", true, "dress-up/speaking/3.mp3"},
-        {0, DressUp::swimRings, 4, "selecTire", false, "dress-up/speaking/4.mp3"},
-        {1, DressUp::caps, 7, nullptr, true, "dress-up/speaking/1.mp3"},
-        {1, DressUp::upperDresses, 12, nullptr, false, "dress-up/speaking/2.mp3"},
-        {1, DressUp::lowerDresses, 1, "selecLowerDress", true, "dress-up/speaking/3.mp3"},
-        {1, DressUp::swimRings, 9, "selecTire", false, "dress-up/speaking/4.mp3"},
+        {0, DressUp::caps, 2, nullptr, {}, false, "dress-up/speaking/1.mp3"},
+        {0, DressUp::upperDresses, 6, "selecLowerDress", {507, 213}, false, "dress-up/speaking/2.mp3"},
+        {0, DressUp::lowerDresses, 11, "selecUpperDress", {514, 92}, true, "dress-up/speaking/3.mp3"},
+        {0, DressUp::swimRings, 4, "selecTire", {267, 167}, false, "dress-up/speaking/4.mp3"},
+        {1, DressUp::caps, 7, nullptr, {}, true, "dress-up/speaking/1.mp3"},
+        {1, DressUp::upperDresses, 12, nullptr, {}, false, "dress-up/speaking/2.mp3"},
+        {1, DressUp::lowerDresses, 1, "selecLowerDress", {514, 92}, true, "dress-up/speaking/3.mp3"},
+        {1, DressUp::swimRings, 9, "selecTire", {267, 167}, false, "dress-up/speaking/4.mp3"},
     };
     seconds(0.5);  // so that no item is worn in the step of a random line
     int chosen = -1;
@@ -354,7 +355,9 @@ TEST_F(DressUpTest, EveryKindOfItemReachesItsGirl) {
         target->setVisible(false);  // so that showing it shows
         openCategory(c.girl, c.category);
         size_t saidBefore = itemLines().size();
-        std::string item = DressUp::itemPicture(DressUp::Category(c.category), c.number);
+        // The worn pictures: caps, upper dresses, lower dresses, swim rings.
+        const char* wornFolders[] = {"dressUp/caps/", "dressUp/upperDress/", "dressUp/lowerDress/", "dressUp/tires/"};
+        std::string item = wornFolders[c.category] + std::to_string(c.number) + ".png";
         if (c.copy) {
             // The copy carries the picture and the girl's row rests while it flies.
             std::vector<std::string> page;
@@ -365,13 +368,26 @@ TEST_F(DressUpTest, EveryKindOfItemReachesItsGirl) {
             }
             tapNode(node(name));
             auto* copy = dynamic_cast<engine::Sprite*>(root()->childByName(c.copy));
+            ASSERT_NE(copy, nullptr);
             EXPECT_TRUE(copy->isVisible());
+            // Mid-flight it heads straight for its place: the place lies ahead of it on
+            // the line of its last steps.
+            steps(4);
+            const engine::Vec2 earlier = copy->position();
+            steps(4);
+            const engine::Vec2 later = copy->position();
+            const engine::Vec2 way = later - earlier, ahead = c.flightEnd - later;
+            const float length = std::sqrt(way.x * way.x + way.y * way.y);
+            ASSERT_GT(length, 1.0f) << "the copy does not fly";
+            EXPECT_LT(std::abs(way.x * ahead.y - way.y * ahead.x) / length, 1.5f)
+                << "flies toward (" << later.x + way.x << ", " << later.y + way.y << ")";
+            EXPECT_GT(way.x * ahead.x + way.y * ahead.y, 0.0f) << "flies away from its place";
             EXPECT_EQ(copy->picturePath(), item);
             EXPECT_EQ(itemLines().size(), saidBefore) << "said when it lands";
             EXPECT_NE(target->picturePath(), item);
-            seconds(DressUp::flightSeconds + 0.1);
+            seconds(0.6);  // the flight: 0.5 s
             EXPECT_FALSE(copy->isVisible());
-            EXPECT_EQ(copy->position(), DressUp::copyHome);
+            EXPECT_EQ(copy->position(), engine::Vec2(913.97f, 345.79f));
         } else {
             wear(c.category, c.number);
         }
@@ -501,7 +517,7 @@ TEST_F(DressUpTest, TheRandomSpeechStopsWhenTheSceneLeaves) {
 TEST_F(DressUpTest, WrongOrderSeveralFingersAndCancelledTouchesStillDressTheGirl) {
     passLoadingScreen();
     // Before any girl is chosen: rows, arrows, thumbnails and the camera do nothing.
-    for (engine::Vec2 p : {centre(categoryButton(0, 0)), centre(node("up")), DressUp::gridSlots[1],
+    for (engine::Vec2 p : {centre(categoryButton(0, 0)), centre(node("up")), engine::Vec2(913.97f, 345.79f),
                            centre(node("cameraButton"))}) {
         tapAt(p);
     }
@@ -512,7 +528,7 @@ TEST_F(DressUpTest, WrongOrderSeveralFingersAndCancelledTouchesStillDressTheGirl
     touch(engine::TouchPhase::Began, {480, 150}, 5);
     steps(1);
     tapNode(girlButton(0), 1);
-    seconds(DressUp::categoriesArmAfter + 0.1);
+    seconds(2.76);  // her row answers 2.66 s after she is chosen
     tapNode(categoryButton(0, DressUp::upperDresses), 1);
     // A finger slides over the grid and is cancelled.
     touch(engine::TouchPhase::Began, {400, 400}, 2);
@@ -523,7 +539,7 @@ TEST_F(DressUpTest, WrongOrderSeveralFingersAndCancelledTouchesStillDressTheGirl
     steps(1);
     EXPECT_TRUE(node("itemsGrid")->isVisible());
     tapNode(node("smallUpperDress3"), 1);
-    seconds(DressUp::flightSeconds + 0.1);
+    seconds(0.6);  // the flight: 0.5 s
     EXPECT_EQ(worn(0, DressUp::upperDresses)->picturePath(), "dressUp/upperDress/3.png");
     touch(engine::TouchPhase::Ended, {480, 150}, 5);
     steps(1);

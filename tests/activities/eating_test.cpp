@@ -11,6 +11,8 @@
 #include "activities/GamePlaySceneEating.h"
 #include "app/LevelTable.h"
 #include "engine/scene/Sprite.h"
+#include "services/Music.h"
+#include "support/DiskAudio.h"
 
 namespace {
 
@@ -83,6 +85,8 @@ protected:
 };
 
 TEST_F(EatingTest, PlayedToTheEndArmsEveryStepOnceInOrderAndOpensThePopup) {
+    ASSERT_NE(node("back_btn"), nullptr);
+    ASSERT_NE(node("next_btn"), nullptr);
     engine::Vec2 back = node("back_btn")->worldBoundingBox().center();
     engine::Vec2 next = node("next_btn")->worldBoundingBox().center();
     toFirstStep();
@@ -110,10 +114,13 @@ TEST_F(EatingTest, PlayedToTheEndArmsEveryStepOnceInOrderAndOpensThePopup) {
     for (const char* piece : {"appleCut1", "peachCut2", "mangoCut1", "fruitCut2"}) EXPECT_FALSE(shown(piece)) << piece;
     EXPECT_TRUE(shown("glassShake"));
     for (const char* treat : {"appleTreat", "mangoTreat", "peachTreat"}) {
+        ASSERT_NE(node(treat), nullptr) << treat;
         EXPECT_FLOAT_EQ(node(treat)->scaleX(), 0.0f) << treat;
     }
     EXPECT_TRUE(friendShows("lips1"));
     EXPECT_FALSE(friendShows("lips3"));
+    ASSERT_NE(node("back_btn"), nullptr);
+    ASSERT_NE(node("next_btn"), nullptr);
     EXPECT_FLOAT_EQ(node("back_btn")->scaleX(), 0.0f);
     EXPECT_FLOAT_EQ(node("next_btn")->scaleX(), 0.0f);
     ASSERT_NE(node("levelUp"), nullptr);
@@ -132,7 +139,8 @@ TEST_F(EatingTest, TouchesDuringTheOpeningDoNothing) {
     seconds(12.0 - engine::Stage::instance().time());
     EXPECT_EQ(count("effect", "path", click), 0u);
     EXPECT_TRUE(armed().empty());
-    EXPECT_EQ(node("apple")->position(), GamePlaySceneEating::fruits[0].tool.home.at);
+    ASSERT_NE(node("apple"), nullptr);
+    EXPECT_EQ(node("apple")->position(), engine::Vec2(54.38f, 258.22f));
 
     seconds(0.2);
     EXPECT_EQ(armed(), std::vector<std::string>{"apple"});
@@ -148,9 +156,14 @@ TEST_F(EatingTest, ThingsLetGoAwayFromTheirTargetGoHomeSilenceEverythingAndWait)
         size_t step;  // the step whose item is let go
         engine::Vec2 home;
     };
+    // In the order of the chain: each fruit, both pieces of the apple, a treat.
     const std::vector<Case> cases{
-        {0, GamePlaySceneEating::fruits[0].tool.home.at},
-        {3, GamePlaySceneEating::fruits[0].pieces[0].tool.home.at},
+        {0, {54.38f, 258.22f}},   // apple
+        {3, {341.85f, 130.37f}},  // appleCut1
+        {4, {298.66f, 130.06f}},  // appleCut2
+        {5, {123.89f, 246.94f}},  // peach
+        {9, {189.71f, 262.0f}},   // mango, where "eating.csb" puts it
+        {13, {71.19f, 272.67f}},  // fruit
         {firstTreatStep, {118, 258.22f}},
     };
     toFirstStep();
@@ -161,6 +174,8 @@ TEST_F(EatingTest, ThingsLetGoAwayFromTheirTargetGoHomeSilenceEverythingAndWait)
         const Step& step = chain[c.step];
         size_t stops = count("stop-effects", "ev", "stop-effects");
         play(std::string("drag @") + step.node + " " + farAway + " 0.3\n");
+        ASSERT_NE(node(step.node), nullptr) << step.node;
+        ASSERT_NE(node("pointingHand"), nullptr);
         EXPECT_EQ(node(step.node)->position(), c.home) << step.node;
         EXPECT_EQ(count("stop-effects", "ev", "stop-effects"), stops + 1) << step.node;
         EXPECT_FALSE(node("pointingHand")->isVisible()) << step.node;
@@ -189,6 +204,7 @@ TEST_F(EatingTest, ATreatHeldOutOpensHerMouthAndLetGoClosesIt) {
     play("move 100 120\nup 100 120\nwait 0.034\n");
     EXPECT_FALSE(friendShows("lips3"));
     EXPECT_TRUE(friendShows("lips1"));
+    ASSERT_NE(node("appleTreat"), nullptr);
     EXPECT_EQ(node("appleTreat")->position(), engine::Vec2(118, 258.22f));
     EXPECT_EQ(hand->picturePath(), "pointing-hand.png");  // it keeps the feeding picture
 
@@ -208,6 +224,7 @@ TEST_F(EatingTest, TheBlenderWaitsForTheLidAndAnswersOnItsWholeBase) {
 
     take(chain[lidBackStep]);
     // A corner of the base, well away from its pulsing button.
+    ASSERT_NE(node("grinder"), nullptr);
     engine::Rect base = node("grinder")->worldBoundingBox();
     play("tap " + at({base.origin.x + base.size.width - 6, base.origin.y + 6}) + "\n");
     EXPECT_EQ(count("effect", "path", blenderSound), 1u);
@@ -261,7 +278,8 @@ TEST_F(EatingTest, ACancelledDragTakesThePieceHomeAndItCanStillGoIn) {
     play("down @appleCut1\nwait 0.034\nmove " + farAway + "\nwait 0.034\n");
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Cancelled, 0, {70, 470}, {70, 470});
     steps(1);
-    EXPECT_EQ(node("appleCut1")->position(), GamePlaySceneEating::fruits[0].pieces[0].tool.home.at);
+    ASSERT_NE(node("appleCut1"), nullptr);
+    EXPECT_EQ(node("appleCut1")->position(), engine::Vec2(341.85f, 130.37f));
     takeSteps(3, chain.size());
     EXPECT_EQ(armed(), armedInChain(chain.size()));
 }
@@ -282,6 +300,43 @@ TEST_F(EatingTest, BackAndNextLeadToTheSpaAndToShopping) {
         // Back clicks on its way; next never does.
         EXPECT_EQ(count("effect", "path", click), c.level == 3 ? clicks + 1 : clicks);
     }
+}
+
+// The mixer really plays, so what still sounds can be asked.
+class EatingAloudTest : public EatingTest {
+protected:
+    void SetUp() override {
+        EatingTest::SetUp();
+        diskaudio::open(dir_.file("played.raw"));
+    }
+    void TearDown() override {
+        diskaudio::close();
+        EatingTest::TearDown();
+    }
+};
+
+TEST_F(EatingAloudTest, NextDuringALineLetsTheNextLevelsFirstLineStopIt) {
+    auto& audio = engine::Audio::instance();
+    ASSERT_FALSE(audio.isSilent());
+    toFirstStep();
+    takeSteps(0, lidBackStep + 1);
+    // The blender: "when-shake-done" (2.9 s) with its loop, and again 4.4 s later with
+    // the glass. Next is pressed 2.1 s into the second.
+    play("tap @grinder\nwait 6.5\n");
+    ASSERT_EQ(count("effect", "path", "sounds/eating-scene/speaking/when-shake-done.mp3"), 2u);
+    const int line = Music::lastVoiceLine();
+    ASSERT_TRUE(audio.isEffectPlaying(line));
+    ASSERT_NE(node("next_btn"), nullptr);
+    play("tap @next_btn\n");
+    // Shopping's opening line comes when its fade has ended, and the fruit shake's
+    // line goes as it starts.
+    for (int step = 0; step < 30 && count("effect", "path", "sounds/shopping-scene/speaking/start.mp3") == 0; ++step) {
+        steps(1);
+    }
+    ASSERT_EQ(runningClass(), "GamePlaySceneShoping");
+    ASSERT_EQ(count("effect", "path", "sounds/shopping-scene/speaking/start.mp3"), 1u);
+    EXPECT_FALSE(audio.isEffectPlaying(line)) << "the fruit shake still speaks under shopping's opening line";
+    EXPECT_TRUE(audio.isEffectPlaying(Music::lastVoiceLine()));
 }
 
 }  // namespace

@@ -110,6 +110,31 @@ TEST_P(FrameTest, ThePopupShowsAfterItsDelayAndTheButtonsGoAsTheLevelSays) {
     EXPECT_EQ(back->scale(), 0.0f) << "when shown";
 }
 
+// The hint hand nudges down by 5 and back up, once a second, from the entry on (the
+// dress-up scene makes no hand at all).
+TEST_P(FrameTest, TheHandNudgesDownByFiveOnceASecond) {
+    enterLevel();
+    engine::Node* hand = node("pointingHand");
+    if (GetParam().level == 6) {
+        EXPECT_EQ(hand, nullptr);
+        return;
+    }
+    ASSERT_NE(hand, nullptr);
+    std::vector<float> heights;
+    for (int step = 0; step < 75; ++step) {
+        heights.push_back(hand->position().y);
+        steps(1);
+    }
+    auto [low, high] = std::minmax_element(heights.begin(), heights.end());
+    EXPECT_NEAR(*high - *low, 5.0f, 0.05f);
+    std::vector<size_t> lowest;
+    for (size_t i = 1; i + 1 < heights.size(); ++i) {
+        if (heights[i] < heights[i - 1] && heights[i] <= heights[i + 1]) lowest.push_back(i);
+    }
+    ASSERT_GE(lowest.size(), 2u);
+    EXPECT_EQ(lowest[1] - lowest[0], 30u) << "steps from one low point to the next";
+}
+
 // Fingers: a palm resting on the glass switches nothing off.
 TEST_P(FrameTest, BackWorksWhileAnotherFingerRests) {
     enterLevel();
@@ -135,7 +160,7 @@ TEST_P(FrameTest, BackAndNextDoNothingUnderTheLoadingScreen) {
     EXPECT_TRUE(Animations::isSceneTouchEnable());
     EXPECT_EQ(runningClass(), ownClass());
     EXPECT_EQ(count("replace", "scene", ownClass()), 1u);
-    EXPECT_EQ(count("effect", "path", ActivityScene::clickSound), 0u);
+    EXPECT_EQ(count("effect", "path", "sounds/selection.mp3"), 0u);
     EXPECT_EQ(looks(), 0u) << "the eyes turned under the screen";
     // 1.0 s before the bar fills, 5 s of filling, 0.2 s of ending.
     while (node("loadingScreen") && stepNow() < entered + 300) steps(1);
@@ -255,6 +280,38 @@ TEST_F(ToolGrammarTest, ACarriedToolFollowsOnlyTheFingerThatPickedItUp) {
     play("move 720 120\n");
     EXPECT_EQ(toy->arrivals(ToyActivity::block), 1);
     EXPECT_FALSE(toy->isArmed(ToyActivity::block));
+}
+
+TEST_F(ToolGrammarTest, AToolHeldByAStillPalmGoesToAFingerThatTouchesItAndMoves) {
+    struct Case {
+        const char* name;
+        std::string fingers;
+        engine::Vec2 block;  // where the block is then
+        std::string lift;    // the fingers still down
+    };
+    const Case cases[] = {
+        {"the palm keeps still: the finger that moves takes it, the palm's lift changes nothing",
+         "down 120 120 f1\nwait 0.2\ndown 125 125\nmove 300 120\nup 120 120 f1\n", {300, 120}, "up 300 120\n"},
+        {"the palm moved first: it carries the block, the other finger gets nothing",
+         "down 120 120 f1\nmove 200 120 f1\ndown 200 120\nmove 400 400\n", {200, 120},
+         "up 400 400\nup 200 120 f1\n"},
+        {"the other finger touches without moving: the palm still holds it, its lift lets it go",
+         "down 120 120 f1\nwait 0.2\ndown 125 125\nup 125 125\nup 120 120 f1\n", {100, 100}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toy->arm(ToyActivity::block);
+        play(c.fingers);
+        ASSERT_NE(node("block"), nullptr);
+        EXPECT_EQ(node("block")->position(), c.block);
+        EXPECT_TRUE(toy->isArmed(ToyActivity::block));
+        // Every finger up: the block is let go short of its goal and goes home.
+        play(c.lift);
+        EXPECT_EQ(node("block")->position(), engine::Vec2(100, 100));
+    }
+    // The finger that took it from the palm carries it to its goal.
+    play("down 120 120 f1\nwait 0.2\ndown 125 125\nmove 300 120\nup 120 120 f1\nmove 720 120\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::block), 1);
 }
 
 TEST_F(ToolGrammarTest, LetGoShortOfTheTargetTheToolGoesHomeAndStaysArmed) {

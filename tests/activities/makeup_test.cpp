@@ -70,7 +70,7 @@ TEST_F(MakeUpTest, OnlyRollerOneAnswersAtTheStart) {
 
 TEST_F(MakeUpTest, ARollerLetGoShortOfTheHeadGoesHomeAndCanBeTakenAgain) {
     play("drag @freeRoller1 200 500 0.17\n");
-    EXPECT_EQ(node("freeRoller1")->position(), GamePlaySceneMakeUp::rollers[0].tool.home.at);
+    EXPECT_EQ(node("freeRoller1")->position(), engine::Vec2(17, 135));
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("roll1")->isVisible());
     play("drag @freeRoller1 @head 0.33\nwait 2\n");

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Where the first floor tile waits beside the pool, and goes back to when let go.
+const engine::Vec2 tile1Home{812.93f, 243.72f};
+
 // Where the hand shows the leg its place.
 const std::string legTarget = "421 172";
 
@@ -125,7 +128,7 @@ TEST_F(RenovationTest, ATileLetGoAwayFromTheFloorGoesHomeAndCanBeTakenAgain) {
     enter();
     engine::Node* tile = node("tile1");
     play("drag @tile1 600 600 0.17\n");
-    EXPECT_EQ(tile->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
+    EXPECT_EQ(tile->position(), tile1Home);
     EXPECT_FALSE(node("pointingHand")->isVisible());
     EXPECT_FALSE(node("tile11")->isVisible());
     play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
@@ -207,7 +210,7 @@ TEST_F(RenovationTest, ACancelledDragTakesTheTileHome) {
     play("down @tile1\nwait 0.033\nmove 500 550\n");
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Cancelled, 0, {500, 550}, {500, 550});
     steps(1);
-    EXPECT_EQ(node("tile1")->position(), GamePlaySceneRenovation::floorTiles[0].tool.home.at);
+    EXPECT_EQ(node("tile1")->position(), tile1Home);
     play("drag @tile1 @brokenfloor 0.33\nwait 1\n");
     EXPECT_TRUE(node("tile11")->isVisible());
 }

@@ -4,6 +4,7 @@
 // second finger, taps everywhere while the shelf changes, back and next.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "activities/ActivityTest.h"
@@ -16,7 +17,33 @@ namespace {
 using Shop = GamePlaySceneShoping;
 
 constexpr const char* basketSound = "sounds/shopping-scene/put-accesory-in-basket.mp3";
+constexpr const char* clickSound = "sounds/selection.mp3";
 constexpr float lineAfterTouch = 1.2f;  // the flight: above the basket, a turn, into it
+
+// The twelve goods in the order they are bought: the corner of each on its shelf, where
+// it lies once it has flown into the basket, and how long the next good takes to be
+// offered (a breath, or a page change after the third ring and the third cap).
+struct GoodPlaces {
+    const char* node;
+    engine::Vec2 shelf, basket;
+    double nextAfter;
+    bool spins;  // a second turn as it drops into the basket
+};
+const GoodPlaces kGoods[] = {
+    {"tire1", {19.51f, 291.51f}, {789.91f, 295.56f}, 1.6, false},
+    {"tire2", {123.74f, 284.78f}, {789.66f, 307.59f}, 1.6, false},
+    {"tire3", {218.52f, 280.22f}, {785.32f, 318.13f}, 3.6, false},
+    {"cap1", {-2.62f, 376.24f}, {807, 224}, 1.6, true},
+    {"cap2", {401.26f, 370.48f}, {747, 236}, 1.6, true},
+    {"cap3", {273.82f, 355.03f}, {768, 261}, 3.6, true},
+    {"upperDress1", {371.78f, 328.97f}, {777, 268}, 1.6, true},
+    {"lowerDress1", {328.19f, 103.91f}, {804, 303}, 1.6, true},
+    {"upperDress2", {40.14f, 346.6f}, {784, 305}, 1.6, true},
+    {"lowerDress2", {39.58f, 90.53f}, {795, 289}, 1.6, true},
+    {"upperDress3", {153.77f, 338.34f}, {756, 288}, 1.6, true},
+    {"lowerDress3", {114.87f, 95.55f}, {788.78f, 337.84f}, 3.6, true},
+};
+constexpr size_t kGoodCount = std::size(kGoods);
 
 class ShoppingTest : public ActivityTest {
 protected:
@@ -24,8 +51,8 @@ protected:
         ActivityTest::SetUp();
         start(Shop::createScene());
     }
-    // The shop has opened and faded in: tire1 is on offer.
-    static void enterShop() { seconds(Shop::shopOpensAt + 1.0); }
+    // The shop has opened (5.0 s after the entry) and faded in: tire1 is on offer.
+    static void enterShop() { seconds(6.0); }
 
     // Picks `good` up, carries it for 0.2 s and lets it touch the basket.
     static void buy(const std::string& good, const std::string& finger = "f0") {
@@ -34,13 +61,13 @@ protected:
     }
     // Buys every good from `from` on, each as soon as it is offered.
     static void buyAll(size_t from = 0) {
-        for (size_t i = from; i < Shop::goods.size(); ++i) {
-            buy(Shop::goods[i].tool.node);
-            seconds(Shop::goods[i].then == Shop::Then::NextGood ? 1.6 : 3.6);
+        for (size_t i = from; i < kGoodCount; ++i) {
+            buy(kGoods[i].node);
+            seconds(kGoods[i].nextAfter);
         }
     }
     size_t landings() const { return count("effect", "path", basketSound); }
-    size_t pickUps() const { return count("effect", "path", Shop::clickSound); }
+    size_t pickUps() const { return count("effect", "path", clickSound); }
     size_t stops() const { return field("stop-effects", "t").size(); }
 
     // Back leads to the fruit shake (with the click), next to dress-up (without), however
@@ -55,20 +82,21 @@ protected:
         EXPECT_EQ(pickUps(), clicks ? 1u : 0u);
     }
 
-    static engine::Node* good(size_t index) { return node(Shop::goods[index].tool.node); }
+    static engine::Node* good(size_t index) { return node(kGoods[index].node); }
     static void expectOnShelf(size_t index) {
-        const Tool& row = Shop::goods[index].tool;
+        const GoodPlaces& row = kGoods[index];
         engine::Node* item = good(index);
         ASSERT_NE(item, nullptr) << row.node;
-        EXPECT_EQ(item->position(), row.home.at) << row.node;
+        EXPECT_NEAR(item->position().x, row.shelf.x, 0.01) << row.node;
+        EXPECT_NEAR(item->position().y, row.shelf.y, 0.01) << row.node;
         EXPECT_EQ(item->anchorPoint(), engine::Vec2(0, 0)) << row.node;
     }
     static void expectInBasket(size_t index, float shiftedBy = 0) {
-        const Shop::Good& row = Shop::goods[index];
+        const GoodPlaces& row = kGoods[index];
         engine::Node* item = good(index);
-        ASSERT_NE(item, nullptr) << row.tool.node;
-        EXPECT_NEAR(item->position().x, row.inBasket.x + shiftedBy, 0.01) << row.tool.node;
-        EXPECT_NEAR(item->position().y, row.inBasket.y, 0.01) << row.tool.node;
+        ASSERT_NE(item, nullptr) << row.node;
+        EXPECT_NEAR(item->position().x, row.basket.x + shiftedBy, 0.01) << row.node;
+        EXPECT_NEAR(item->position().y, row.basket.y, 0.01) << row.node;
     }
 };
 
@@ -84,7 +112,7 @@ TEST_F(ShoppingTest, PlayedToTheEndEveryGoodLiesInTheBasketAndThePopupIsForLevel
     EXPECT_EQ(speech(), expected);
     EXPECT_EQ(landings(), 12u);
     // The rings rode out and back twice, the caps once: all where they landed.
-    for (size_t i = 0; i < Shop::goods.size(); ++i) expectInBasket(i);
+    for (size_t i = 0; i < kGoodCount; ++i) expectInBasket(i);
     EXPECT_NEAR(node("basket")->position().x, 790, 0.01);
     ASSERT_NE(node("levelUp"), nullptr);
     auto* number = dynamic_cast<engine::Sprite*>(node("levelNo"));
@@ -97,12 +125,14 @@ TEST_F(ShoppingTest, PlayedToTheEndEveryGoodLiesInTheBasketAndThePopupIsForLevel
 TEST_F(ShoppingTest, NothingAnswersDuringTheIntro) {
     seconds(1.0);
     for (const char* item : {"tire1", "tire2", "basket", "cap1"}) buy(item);  // 0.2 s each
-    seconds(Shop::shopOpensAt - 2.0);
+    seconds(2.9);
     EXPECT_EQ(pickUps(), 0u);
     EXPECT_EQ(landings(), 0u);
     EXPECT_EQ(field("arm", "node").size(), 0u);
-    seconds(0.3);
-    EXPECT_EQ(field("arm", "node"), std::vector<std::string>{"tire1"});
+    seconds(1.2);
+    // The first ring is offered when the girls have talked: 5.0 s after the entry.
+    ASSERT_EQ(field("arm", "node"), std::vector<std::string>{"tire1"});
+    EXPECT_NEAR(std::stod(field("arm", "t")[0]) - std::stod(field("replace", "t")[0]), 5.0, 1.0 / 30 + 0.0015);
 }
 
 TEST_F(ShoppingTest, GoodsOutOfTurnAndShelfDecorationAreRefusedAndStayOnTheShelf) {
@@ -118,6 +148,31 @@ TEST_F(ShoppingTest, GoodsOutOfTurnAndShelfDecorationAreRefusedAndStayOnTheShelf
     seconds(lineAfterTouch);
     EXPECT_EQ(landings(), 1u);
     EXPECT_EQ(count("effect", "path", "sounds/shopping-scene/speaking/3.mp3"), 1u);
+}
+
+TEST_F(ShoppingTest, EveryGoodLetGoShortGoesBackToItsShelfPlaceAndFliesInWithItsTurns) {
+    enterShop();
+    for (size_t i = 0; i < kGoodCount; ++i) {
+        const GoodPlaces& row = kGoods[i];
+        SCOPED_TRACE(row.node);
+        play(std::string("down @") + row.node + "\nwait 0.1\nmove 480 600\nwait 0.1\nup 480 600\n");
+        expectOnShelf(i);
+        buy(row.node);
+        // 1.0 s after it touched the basket: above it (0.4 s), turned once (0.4 s), and
+        // half way down, half way through its second turn if it has one.
+        seconds(1.0);
+        ASSERT_NE(good(i), nullptr);
+        const float turned = good(i)->rotation();
+        if (row.spins) {
+            EXPECT_NEAR(turned, 540, 40) << "its second turn";
+        } else {
+            EXPECT_NEAR(turned, 360, 0.5) << "one turn only";
+        }
+        seconds(0.3);  // landed: 1.2 s after the touch
+        expectInBasket(i);
+        seconds(row.nextAfter - 1.3);
+    }
+    EXPECT_EQ(landings(), 12u);
 }
 
 TEST_F(ShoppingTest, AGoodLetGoShortOfTheBasketOrLostToACancelledTouchGoesHomeAndCanBeTakenAgain) {
@@ -243,9 +298,9 @@ TEST_F(ShoppingTest, TapsEverywhereWhileTheShelfChangesNeitherSkipNorRepeatAGood
 
 TEST_F(ShoppingTest, ThePopupComesAsTheLastGoodTouchesTheBasketAndTheButtonsGoAtOnce) {
     enterShop();
-    for (size_t i = 0; i + 1 < Shop::goods.size(); ++i) {
-        buy(Shop::goods[i].tool.node);
-        seconds(Shop::goods[i].then == Shop::Then::NextGood ? 1.6 : 3.6);
+    for (size_t i = 0; i + 1 < kGoodCount; ++i) {
+        buy(kGoods[i].node);
+        seconds(kGoods[i].nextAfter);
     }
     ASSERT_EQ(node("levelUp"), nullptr);
     buy("lowerDress3");

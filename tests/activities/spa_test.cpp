@@ -164,6 +164,20 @@ TEST_F(SpaTest, AFingerRestingOnTheHeadNeitherScrubsNorStopsTheSponge) {
     EXPECT_EQ(count("anim", "name", "soapAni1"), 1u);
 }
 
+TEST_F(SpaTest, APalmRestingOnTheSpongeGivesItToTheScrubbingFinger) {
+    // The palm lands on the armed sponge first and keeps still; another finger takes
+    // the sponge from under it and fills the foam. The palm's lift changes nothing.
+    play("tap @shampooBottle\nwait 4.6\ndown @sponge f1\nwait 0.2\n"
+         "down @sponge\nmove @foam2\nscrub @foam2 20 7.7\n");
+    EXPECT_EQ(said("sounds/spa-scene/speaking/mask.mp3"), 1u) << "the foam did not fill";
+    EXPECT_EQ(opacity("foam"), 255);
+    play("up @sponge f1\nup @foam2\nwait 1\ntap @soapBottle\nwait 4.6\n");
+    EXPECT_EQ(said("sounds/spa-scene/speaking/mask.mp3"), 1u);
+    // The level goes on: the second sponge step answers the same way.
+    play(scrubUntilFull);
+    EXPECT_EQ(said("sounds/spa-scene/speaking/when-mask-done.mp3"), 1u);
+}
+
 TEST_F(SpaTest, FranticScrubbingFinishesTheFoamOnceAndTheLevelGoesOn) {
     engine::Vec2 head = centre("foam2");
     // Far more moves than one step would ever bring, all in one step.

@@ -133,6 +133,11 @@ protected:
     }
 
     static bool gateOpen() { return Animations::isSceneTouchEnable(); }
+    // The one place a test answers the exit popup's "yes" or taps a link to a store or
+    // web page (a store app, "rate us", the thumbnail, the privacy link): a check asked
+    // of a grown-up before either is added here, once.
+    static void sayYes() { play("tap @yes\n"); }
+    static void tapLink(const std::string& target) { play("tap " + target + "\n"); }
     // Every value written to `key` so far, in order, as the trace shows them.
     std::vector<std::string> writesOf(const std::string& key) const {
         std::vector<std::string> names = field("setting", "key"), values = field("setting", "value"), out;

@@ -59,6 +59,9 @@ public:
 };
 
 constexpr const char* closed = R"({"calling_method_name":"onCloseReturn"})";
+// The same answer naming its ad unit: the unit is no banner height.
+constexpr const char* closedWithItsUnit =
+    R"({"calling_method_name":"onCloseReturn","calling_method_params":{"bundleid":"abc"}})";
 
 class Ads : public BridgeFixture {
 protected:
@@ -219,8 +222,10 @@ TEST_F(Ads, TheInterstitialClosedEndsTheScreenAtOnceInEveryVariant) {
         const char* name;
         int useCase;
         long long closeAt;  // the message arrives at the start of the next step
+        const char* message = closed;
     };
-    for (Case c : {Case{"variant 2", 2, 70}, Case{"variant 2 in the ending's wait", 2, 182}, Case{"variant 3", 3, 8}}) {
+    for (Case c : {Case{"variant 2", 2, 70}, Case{"variant 2 in the ending's wait", 2, 182}, Case{"variant 3", 3, 8},
+                   Case{"variant 2, the answer naming its unit", 2, 70, closedWithItsUnit}}) {
         SCOPED_TRACE(c.name);
         toJava.clear();
         setVariant(c.useCase, 5, 1);
@@ -229,9 +234,10 @@ TEST_F(Ads, TheInterstitialClosedEndsTheScreenAtOnceInEveryVariant) {
         layer->loadInterAd(layer, menu);
         stepTo(c.closeAt);
         int farewells = logged("i am back form hell") + logged("i am back form another hell");
-        NDKHelper::receiveFromJava(closed);
+        NDKHelper::receiveFromJava(c.message);
         stepTo(c.closeAt + 1);
         EXPECT_FALSE(layer->isLoadingScreenUp());
+        EXPECT_FALSE(engine::Settings::instance().has(app::keys::adData)) << "no banner height";
         EXPECT_FALSE(isOnLoading());
         EXPECT_TRUE(menu->isEnabled());
         stepTo(300);
@@ -239,7 +245,7 @@ TEST_F(Ads, TheInterstitialClosedEndsTheScreenAtOnceInEveryVariant) {
         EXPECT_EQ(logged("i am back form hell") + logged("i am back form another hell"), farewells);
         layer->removeFromParent();
     }
-    EXPECT_EQ(logged("i am called onCloseReturn"), 3);
+    EXPECT_EQ(logged("i am called onCloseReturn"), 4);
 }
 
 TEST_F(Ads, OnCloseReturnTwiceOrLateOnlySqueezesAgain) {

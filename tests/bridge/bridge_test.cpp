@@ -212,6 +212,39 @@ TEST_F(Bridge, BannerHeightReportIsStoredAndTheCallbackIsNotRun) {
     }
 }
 
+TEST_F(Bridge, OnlyTheBannersOwnAnswerIsReadAsABannerHeight) {
+    // Other registered answers that carry "bundleid" reach their callbacks with it,
+    // and no banner height is stored, no squeeze asked for.
+    struct Case {
+        const char* name;
+        void (Listener::*callback)(engine::Node*, const Value&);
+        const char* bundleid;
+    };
+    const Case cases[] = {
+        {"onCloseReturn", &Listener::onCloseReturn, "abc"},
+        {"onCloseReturn", &Listener::onCloseReturn, "100"},
+        {"returnFromAD", &Listener::returnFromAD, "loadADMob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.bundleid);
+        NDKHelper::removeAllSelectors();
+        engine::Settings::instance().reset();
+        sent.clear();
+        Listener* listener = listen();
+        NDKHelper::addSelector("AdSelectors", c.name, c.callback, listener);
+        NDKHelper::receiveFromJava(std::string(R"({"calling_method_name":")") + c.name +
+                                   R"(","calling_method_params":{"bundleid":")" + c.bundleid + R"("}})");
+        steps(2);
+        EXPECT_FALSE(engine::Settings::instance().has(app::keys::adData));
+        EXPECT_FALSE(engine::Settings::instance().has(app::keys::scaleY));
+        EXPECT_TRUE(sent.empty()) << "no hideAd";
+        ASSERT_EQ(listener->calls.size(), 1u);
+        EXPECT_EQ(listener->calls[0].what, c.name);
+        EXPECT_EQ(listener->calls[0].data, dictionary({{"bundleid", c.bundleid}}));
+        listener->removeFromParent();
+    }
+}
+
 TEST_F(Bridge, BannerHeightOnAnUnregisteredNameChangesNothing) {
     NDKHelper::receiveFromJava(R"({"calling_method_name":"nobody","calling_method_params":{"bundleid":"100"}})");
     EXPECT_FALSE(engine::Settings::instance().has(app::keys::adData));

@@ -23,8 +23,8 @@ namespace keys = app::keys;
 
 constexpr const char* kShowAd = R"({"calling_method_name":"showAd"})";
 constexpr const char* kHideAd = R"({"calling_method_name":"hideAd"})";
-// 0.5 s from closing the popup to the gate opening again.
-const int kReopenSteps = engine::secondsToSteps(exitMenu::reopenSeconds);
+// 0.5 s from closing the popup to the gate opening again: 15 steps.
+constexpr int kReopenSteps = 15;
 
 class ExitMenuTest : public PromotionMenuTest {
 protected:
@@ -122,7 +122,7 @@ TEST_F(ExitMenuTest, YesEndsTheLoopAtOnceWithoutASound) {
     buildExitMenu();
     openFully();
     size_t sounds = effects().size();
-    play("tap @yes\n");
+    sayYes();
     EXPECT_TRUE(engine::Stage::instance().hasEnded());
     EXPECT_EQ(effects().size(), sounds);
     EXPECT_TRUE(menu->isOpen());  // nothing else happens on the way out
@@ -140,28 +140,38 @@ TEST_F(ExitMenuTest, WithTheExitPictureTheAppsOfTheRowOnShowLeadToTheirStorePage
     ASSERT_TRUE(stepUntil([this] { return menu->popup().isBuilt(); }));
     ASSERT_TRUE(menu->popup().isPromotional());
 
-    std::set<int> rowsSeen;
-    for (int round = 0; round < 24 && rowsSeen.size() < 2; ++round) {
+    // Every button of both rows: the two apps of the row on show and "rate us". The
+    // row on show is drawn at each opening, so the popup opens until each pair of
+    // (row, button) has been tapped once.
+    struct Button {
+        const char* target;
+        int app;  // 0 or 1: the row's left or right app; -1: our own page
+    };
+    const Button buttons[] = {{"@exitAd_0", 0}, {"@exitAd_1", 1}, {"@rateus", -1}};
+    std::set<std::pair<int, int>> tapped;  // (row, button)
+    for (int round = 0; round < 120 && tapped.size() < 6; ++round) {
         openFully();
         const int row = menu->popup().row();
-        rowsSeen.insert(row);
         // Row 0 holds apps 1 and 2 (top of the picture), row 1 apps 3 and 4.
         auto* left = dynamic_cast<engine::Sprite*>(node("exitAd_0"));
         auto* right = dynamic_cast<engine::Sprite*>(node("exitAd_1"));
         ASSERT_TRUE(left && right);
         EXPECT_EQ(left->textureRect(), engine::Rect(0, 200.0f * row, 200, 200)) << row;
         EXPECT_EQ(right->textureRect(), engine::Rect(200, 200.0f * row, 200, 200)) << row;
-        const char* button = round % 3 == 0 ? "@exitAd_0" : round % 3 == 1 ? "@exitAd_1" : "@rateus";
-        const std::string wanted = round % 3 == 0   ? storePage(ids[size_t(row) * 2])
-                                   : round % 3 == 1 ? storePage(ids[size_t(row) * 2 + 1])
-                                                    : storePage(std::string(bridge::kOwnStoreId));
+        // The first button of this row not tapped yet.
+        int choice = 0;
+        while (choice < 2 && tapped.count({row, choice})) ++choice;
+        const Button& button = buttons[choice];
+        const std::string wanted = button.app < 0 ? storePage(std::string(bridge::kOwnStoreId))
+                                                  : storePage(ids[size_t(row * 2 + button.app)]);
         size_t before = opened(wanted);
-        play(std::string("tap ") + button + "\n");
-        EXPECT_EQ(opened(wanted), before + 1) << button << " row " << row;
-        EXPECT_FALSE(menu->isOpen()) << button;
+        tapLink(button.target);
+        EXPECT_EQ(opened(wanted), before + 1) << button.target << " row " << row;
+        EXPECT_FALSE(menu->isOpen()) << button.target;
+        tapped.insert({row, choice});
         seconds(1);
     }
-    EXPECT_EQ(rowsSeen.size(), 2u);
+    EXPECT_EQ(tapped.size(), 6u) << "every button of both rows tapped";
 }
 
 TEST_F(ExitMenuTest, AServerThatNoLongerAnswersGivesThePlainPopup) {
@@ -434,6 +444,34 @@ TEST_F(ExitMenuInTheGame, TheHubAndThePhotoSceneTurnTheirMenusOffWhileItIsOpen) 
         steps(kReopenSteps + 1);
         EXPECT_TRUE(sceneMenu->isEnabled());
         EXPECT_TRUE(gateOpen());
+    }
+}
+
+TEST_F(ExitMenuInTheGame, TheBackKeyDuringASceneFadeOpensNoPopup) {
+    // From the hub to a level, from a level to the next: during the 0.4 s fade neither
+    // the scene going nor the scene coming opens its popup.
+    struct Case {
+        const char* name;
+        std::function<engine::Scene*()> from, to;
+    };
+    const std::vector<Case> cases = {
+        {"hub to pool repair", [] { return GamePlaySceneSelection::createScene(); }, [] { return app::createLevelScene(1); }},
+        {"spa to fruit shake", [] { return app::createLevelScene(3); }, [] { return app::createLevelScene(4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshLaunch();
+        start(c.from());
+        seconds(5);
+        const size_t opens = count("anim", "name", "exitIn");
+        engine::Stage::instance().replaceScene(c.to(), 0.4f);
+        for (int step = 0; step < 11; ++step) {
+            play("key back\n");
+            steps(1);
+        }
+        EXPECT_EQ(count("anim", "name", "exitIn"), opens) << "a popup over a fading scene";
+        ASSERT_TRUE(exitLayer());
+        EXPECT_FALSE(exitLayer()->isOpen());
     }
 }
 

@@ -14,8 +14,11 @@ namespace {
 namespace keys = app::keys;
 
 constexpr const char* kHideAd = R"({"calling_method_name":"hideAd"})";
-const int kReopenSteps = engine::secondsToSteps(mainAd::reopenSeconds);
-const int kTurnSteps = engine::secondsToSteps(mainAd::newAppSeconds);
+// The gate reopens 0.5 s after the notice, a panel or the popup goes (15 steps), 0.2 s
+// after the privacy link (6 steps); the thumbnail turns every 0.7 s (21 steps).
+constexpr int kReopenSteps = 15;
+constexpr int kLinkReopenSteps = 6;
+constexpr int kTurnSteps = 21;
 
 // The built-in panel index with other flags ("on" or "off" for records 1 and 2).
 std::string panelIndexWithFlags(const char* first, const char* second) {
@@ -115,6 +118,18 @@ TEST_F(MainAdTest, WithThePromotionalPopupTheNoticeTakesTwoPressesAndTheThirdOpe
     EXPECT_EQ(played("exitIn"), 1u);
 }
 
+TEST_F(MainAdTest, TheGateOpensOneSecondAfterTheLayerIsBuiltWhileTheServerIsSlow) {
+    promo::PromoServer& server = serve();
+    downloadPromotion();
+    server.setFaults({.delayMilliseconds = 10000});  // the panel index asked again: no answer yet
+    buildPromotion();
+    Animations::disableSceneTouch();
+    steps(29);
+    EXPECT_FALSE(gateOpen());
+    steps(2);  // 30 steps: 1.0 s
+    EXPECT_TRUE(gateOpen());
+}
+
 TEST_F(MainAdTest, TheTwoFlagsDecideWhatComesInAndThePrivacyButton) {
     struct Case {
         const char* first;
@@ -203,7 +218,7 @@ TEST_F(MainAdTest, TheThumbnailShowsCellZeroFirstTurnsEverySevenTenthsAndOpensTh
         EXPECT_EQ(thumbnail->textureRect(), cells[size_t(cell)]) << turn;
     }
     // A tap opens the app on show, whatever came before.
-    play("tap @newImg\n");
+    tapLink("@newImg");
     EXPECT_EQ(field("open-url", "url").back(), storePage(kNewAppIds[size_t((start + 5) % 4)]));
     EXPECT_FALSE(gateOpen());
     steps(kReopenSteps + 1);
@@ -232,22 +247,35 @@ TEST_F(MainAdTest, TheNoticesButtonsAreFoundInTheNoticesOwnSpace) {
     struct Case {
         const char* button;
         bool opensThePrivacyPage;
+        int reopenSteps;  // from the tap to the gate's opening
     };
-    for (const Case& c : {Case{"@modal/btnOk", false}, Case{"@modal/cross", false}, Case{"@modal/link", true}}) {
+    for (const Case& c : {Case{"@modal/btnOk", false, kReopenSteps}, Case{"@modal/cross", false, kReopenSteps},
+                          Case{"@modal/link", true, kLinkReopenSteps}}) {
         SCOPED_TRACE(c.button);
         if (!promotion->isNoticeUp()) {
             play("tap @privacyBtn\n");
             seconds(1);
         }
         size_t links = field("open-url", "url").size();
+        // The thumbnail beside the notice opens no store page while the notice is up.
+        ASSERT_TRUE(shown("newImg"));
+        tapLink("@newImg");
+        EXPECT_EQ(field("open-url", "url").size(), links);
+        EXPECT_TRUE(promotion->isNoticeUp());
+
         size_t outs = played("policyOutGoing");
-        play(std::string("tap ") + c.button + "\n");
+        if (c.opensThePrivacyPage) tapLink(c.button);
+        else play(std::string("tap ") + c.button + "\n");
         EXPECT_FALSE(promotion->isNoticeUp());
         EXPECT_EQ(played("policyOutGoing"), outs + 1);
         EXPECT_TRUE(shown("privacyBtn"));
         EXPECT_EQ(field("open-url", "url").size(), links + (c.opensThePrivacyPage ? 1 : 0));
-        seconds(1);
+        // The tap took one step.
+        steps(c.reopenSteps - 2);
+        EXPECT_FALSE(gateOpen());
+        steps(1);
         EXPECT_TRUE(gateOpen());
+        seconds(1);
     }
     EXPECT_EQ(count("log", "text", "me clicked"), 1u);
     EXPECT_EQ(field("open-url", "url").back().rfind("https://", 0), 0u);
@@ -270,7 +298,7 @@ TEST_F(MainAdTest, WhileItsExitPopupIsOpenNothingElseOfTheLayerAnswers) {
     EXPECT_TRUE(promotion->isExitOpen());
 
     size_t hides = count("to-java", "json", kHideAd);
-    play("tap @rateus\n");
+    tapLink("@rateus");
     EXPECT_FALSE(promotion->isExitOpen());
     EXPECT_EQ(count("to-java", "json", kHideAd), hides + 1);
     EXPECT_EQ(field("open-url", "url").back(), storePage("com.fernwick.Lagoonette"));

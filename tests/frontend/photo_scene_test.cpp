@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "playthrough/ShotCheck.h"
 #include "app/SettingsKeys.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
@@ -98,7 +99,10 @@ TEST_F(PhotoScene, LooksLikeThis) {
     drawFrame();
     EXPECT_TRUE(named("photoMenu")->isVisible());
     std::filesystem::create_directories(LAGOONETTE_SHOTS_DIR);
-    EXPECT_EQ(IMG_SavePNG(surface_, (std::string(LAGOONETTE_SHOTS_DIR) + "/photo-scene.png").c_str()), 0);
+    const std::string shot = std::string(LAGOONETTE_SHOTS_DIR) + "/photo-scene.png";
+    ASSERT_EQ(IMG_SavePNG(surface_, shot.c_str()), 0);
+    // The photo fills the screen under the three buttons, with no band left black.
+    EXPECT_EQ(shots::compareWithReference(shot), "");
 }
 
 TEST_F(PhotoScene, ThePictureCoversTheDesignAreaWhateverItsSize) {

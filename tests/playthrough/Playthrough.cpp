@@ -1,5 +1,7 @@
 #include "playthrough/Playthrough.h"
 
+#include "playthrough/ShotCheck.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -57,9 +59,18 @@ Playthrough Playthrough::play(const std::string& script, const Options& options)
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
     run.traceText = run.dir->read("trace.jsonl");
-    // Every picture a playthrough shoots is kept in the build (build/shots/) to be
-    // looked at after the tests.
+    // Every picture a playthrough shoots looks like its reference, and is kept in the
+    // build (build/shots/) to be looked at after the tests, with its difference when
+    // it does not.
     std::error_code ignored;
+    std::vector<std::string> shotsTaken;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir->path(), ignored)) {
+        if (entry.path().extension() == ".png") shotsTaken.push_back(entry.path().string());
+    }
+    for (const std::string& shot : shotsTaken) {
+        std::string fault = shots::compareWithReference(shot);
+        if (!fault.empty()) ADD_FAILURE() << fault << " (both kept in build/shots)";
+    }
     std::filesystem::create_directories(LAGOONETTE_SHOTS_DIR, ignored);
     for (const auto& entry : std::filesystem::directory_iterator(run.dir->path(), ignored)) {
         if (entry.path().extension() == ".png")

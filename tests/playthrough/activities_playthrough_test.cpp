@@ -82,7 +82,7 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
                          "tap @hammer\nwait 7\n"
                          "down @duster\nmove @dust\nscrub @dust 6 9\nup @dust\nwait 2\n"
                          "down @wiper\nmove @water\nscrub @water 6 9\nup @water\nwait 2.5\n"
-                         "shot level1-popup.png\n"
+                         "shot level1-end.png\n"
                          "dump level1-end.json\n"
                          "tap @next\nwait 1\n";
     Playthrough run = Playthrough::play(script);
@@ -131,7 +131,7 @@ TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
         "drag @showerPicture @head 0.4\nwait 6\n"
         "tap @dryer\nwait 13\n"
         "tap @brush\nwait 11\n"
-        "shot level2-popup.png\n"
+        "shot level2-end.png\n"
         "dump level2-end.json\n";
     Playthrough run = Playthrough::play(script);
     ASSERT_EQ(run.status, 0) << run.output;

@@ -28,7 +28,7 @@ std::string fromTheLevelsEntry(const std::string& script) {
     bool inLevel = false;
     while (std::getline(lines, line)) {
         if (inLevel) {
-            if (line.rfind("shot ", 0) != 0) out += line + "\n";
+            if (line.rfind("shot ", 0) != 0 && line.rfind("dump ", 0) != 0) out += line + "\n";
         } else if (line.rfind("up @Button_", 0) == 0) {
             std::getline(lines, line);  // the hub's own delay
             inLevel = true;

@@ -1,7 +1,8 @@
 // Playing one level the way its walkthrough does, in this process, for the tests and
 // benchmarks that measure a level's busiest moment: the walkthrough's lines from the
 // level's entry on (what follows the hub's "up @Button_N" and its "wait 1.2"; shots
-// left out), played against the level started as the first scene, one step at a time.
+// and dumps left out), played against the level started as the first scene, one step
+// at a time.
 // The caller sets up the engine (data folder, settings, audio) first.
 #pragma once
 
@@ -12,7 +13,7 @@ namespace levelplay {
 
 // The walkthrough script of `level` ("" when the level has none yet).
 std::string walkthroughPath(unsigned level);
-// The lines of a walkthrough from the level's entry on, shots left out.
+// The lines of a walkthrough from the level's entry on, shots and dumps left out.
 std::string fromTheLevelsEntry(const std::string& script);
 // Around every step the play makes: `before` runs just before it, `after` just after
 // (with the step's number and whether the fingers acted at its start) and may return
