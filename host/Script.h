@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -21,15 +22,23 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Scrub, KeyBack, Java, Background, Foreground, Shot, Dump, Quit };
+    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Scrub, KeyBack, Java, Background, Foreground, Shot, Dump, Quit,
+                      Until };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;            // wait, drag, scrub
     ScriptPoint point, point2;     // point2: the end of a drag
     double radius = 0;             // scrub
     int finger = 0;
-    std::string text;              // java message, shot / dump file
+    std::string text;              // java message, shot / dump file, until: the event kind
+    // until: the fields the event must carry (name, value as the trace writes it)
+    std::vector<std::pair<std::string, std::string>> fields;
 };
+
+// Whether a trace line is an event of `kind` carrying every one of `fields` (a string
+// field equal to the value, a number or boolean written as the value).
+bool traceLineMatches(const std::string& line, const std::string& kind,
+                      const std::vector<std::pair<std::string, std::string>>& fields);
 
 struct Script {
     std::string fileName;

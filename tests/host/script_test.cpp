@@ -28,9 +28,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "foreground\n"
         "shot out.png\n"
         "dump tree.json\n"
+        "until download file=adImage.png ok=true 30\n"
         "quit\n";
     ASSERT_TRUE(host::parseScript("s.txt", text, script, error)) << error;
-    ASSERT_EQ(script.commands.size(), 14u);
+    ASSERT_EQ(script.commands.size(), 15u);
     using K = host::ScriptCommand::Kind;
     EXPECT_EQ(script.commands[0].kind, K::Wait);
     EXPECT_EQ(script.commands[0].line, 4);
@@ -43,6 +44,12 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[6].finger, 1);
     EXPECT_EQ(script.commands[8].text, "{\"calling_method_name\": \"x\",  \"a\": 1}");
     EXPECT_EQ(script.commands[11].text, "out.png");
+    EXPECT_EQ(script.commands[13].kind, K::Until);
+    EXPECT_EQ(script.commands[13].text, "download");
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(script.commands[13].fields, (Fields{{"file", "adImage.png"}, {"ok", "true"}}));
+    EXPECT_EQ(script.commands[13].seconds, 30);
+    EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 30");
 }
 
 TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
@@ -64,6 +71,11 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
         {"shot\n", "play.txt:1: shot needs one file name"},
         {"drag 1 2 3 4\n", "play.txt:1: bad or missing seconds"},
         {"\n\n# fine\nscrub 1 2 -5 1\n", "play.txt:4: scrub wants radius and seconds >= 0"},
+        {"until enter\n", "play.txt:1: until wants an event kind and the most seconds to wait (until EV [FIELD=VALUE ...] S)"},
+        {"until enter scene=Hub\n", "play.txt:1: until wants the most seconds to wait (> 0) last"},
+        {"until enter 0\n", "play.txt:1: until wants the most seconds to wait (> 0) last"},
+        {"until enter scene 5\n", "play.txt:1: until wants FIELD=VALUE, not 'scene'"},
+        {"until enter =Hub 5\n", "play.txt:1: until wants FIELD=VALUE, not '=Hub'"},
     };
     for (const Case& c : cases) {
         Script script;
