@@ -21,7 +21,6 @@ set(LAGOONETTE_TEST_NEEDS
     # A stalling server: the splash's 5 s pass in real seconds.
     "^PromotionPlaythrough\\.AStallingServer" 6
     "^FrontendLaunch\\.KeepsTheTimelineAgainstAPromotionServer" 6
-    "^SettingsKill\\." 5
     "^Monkey\\." 3
     "^data\\.GenerationIsReproducible$" 5
     "^monkey\\.seed" 6

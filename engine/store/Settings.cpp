@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "engine/base/FileRead.h"
+#include "engine/base/FileWrite.h"
 #include "engine/base/ThreadPriority.h"
 #include "engine/base/Log.h"
 
@@ -32,13 +33,12 @@ Settings::Type typeOf(const Settings::Value& value) {
 }
 
 // Temp file, fsync, rename, fsync of the folder: the file on disk is always the old
-// or the new one. The temp name is made fresh (O_EXCL, no links followed), so a FIFO,
-// a link or a folder left under that name can neither block nor redirect the write.
-// Any thread.
+// or the new one. The temp file has a name of its own (createFileBeside), so two
+// games on one folder never write into each other's, and a FIFO, a link or a folder
+// left under some name can neither block nor redirect the write. Any thread.
 bool writeSettingsFile(const std::string& path, const std::string& text, int& error) {
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = engine::createFileBeside(path, ".tmp", temp);
     if (fd < 0) {
         error = errno;
         return false;

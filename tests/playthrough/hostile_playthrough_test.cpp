@@ -61,10 +61,10 @@ TEST(HostileSettings, AnySettingsPathLaunchesToTheMainMenu) {
 // An unwritable folder once logged on every step that changed a setting.
 TEST(HostileSettings, AFolderThatRefusesWritesIsLoggedOnceAndThePlayGoesOn) {
     TempDir data;
-    // A folder under the temp file's name: every write of the store fails.
-    std::filesystem::create_directory(data.file("settings.json.tmp"));
+    // A plain file where the writable folder should be: every write of the store fails.
+    data.write("not-a-folder", "x");
     Playthrough::Options options;
-    options.dataDir = data.path();
+    options.dataDir = data.file("not-a-folder");
     Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_GT(run.all("setting").size(), 20u);
