@@ -20,6 +20,7 @@
 
 #include "app/LevelTable.h"
 #include "engine/base/Log.h"
+#include "engine/content/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/stage/Stage.h"
 #include "host/Dump.h"
@@ -267,6 +268,9 @@ int Monkey::advance(std::string& error) {
 int Monkey::afterStep() {
     ++stepsThisLaunch_;
     if (!finding_.empty()) return kMonkeyFoundSomething;
+    // Every step: a scene may load its pictures and be gone within the second (the first).
+    decodeNewPictures();
+    if (!finding_.empty()) return kMonkeyFoundSomething;
     if (stepsThisLaunch_ % 30 != 0) return 0;
     auto& stage = engine::Stage::instance();
     std::string what;
@@ -275,6 +279,11 @@ int Monkey::afterStep() {
         return kMonkeyFoundSomething;
     }
     return 0;
+}
+
+void Monkey::decodeNewPictures() {
+    for (engine::Texture* texture : engine::TextureCache::instance().undecoded())
+        if (picturesDecoded_.insert(texture->key()).second) texture->surface();
 }
 
 bool Monkey::wantsAnotherLaunch() {
