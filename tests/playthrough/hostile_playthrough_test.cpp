@@ -141,6 +141,30 @@ TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
     EXPECT_EQ(said, 1u);
 }
 
+// A broken "selection.csb" once gave a hub with no activity to choose: each button
+// stands in where the file puts it, with its activity's picture, and leads to it.
+TEST(HostileData, ABrokenHubSceneFileStillHasItsButtonsThatLeadToTheirActivities) {
+    TempDir data;
+    shadowData(data, {{"scenes/selection.csb", "not a scene file"}});
+    Playthrough::Options options;
+    options.extraArguments = "--data " + data.path();
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"Button_0", "GamePlaySceneRenovation"}, Case{"Button_6", "GamePlaySceneCleaning"}}) {
+        SCOPED_TRACE(c.button);
+        Playthrough run = Playthrough::play(std::string("wait 7.5\ntap @play\nwait 4\ntap @") + c.button + "\nwait 2\n",
+                                            options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_GE(run.timeOf("replace", "scene", c.scene), 0) << run.traceText;
+        size_t said = 0;
+        for (const TraceLine* line : run.all("log"))
+            said += line->str("text") == std::string("selection.csb is broken: a plain ") + c.button + " button stands in";
+        EXPECT_EQ(said, 1u);
+    }
+}
+
 // Found by the guided monkey: while the pool camera took its picture, back and next
 // were hidden but still answered, so a tap where back had been left for dress-up and
 // the photo scene never came.
