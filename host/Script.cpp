@@ -213,6 +213,12 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
         // carriage returns is blank, not a command without a name.
         size_t first = line.find_first_not_of(" \t\r\v\f");
         if (first == std::string::npos || line[first] == '#') continue;
+        if (script.commands.size() == kLargestScriptCommands) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": more than " +
+                    std::to_string(kLargestScriptCommands) + " commands";
+            script.commands.clear();
+            return false;
+        }
         ScriptCommand command;
         command.line = lineNumber;
         std::string message;

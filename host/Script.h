@@ -45,8 +45,13 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
-// Parses the script text; on the first bad line returns false with
-// "file:line: message" in `error`.
+// The most commands a script may hold. What a line expands to is what takes memory
+// (a command is some hundred bytes, a "wait 0" line seven), so the count is bounded,
+// not only the file's bytes: a monkey's run of 100,000 events writes some 250,000.
+constexpr size_t kLargestScriptCommands = 500000;
+
+// Parses the script text; on the first bad line (or the first command past
+// kLargestScriptCommands) returns false with "file:line: message" in `error`.
 bool parseScript(const std::string& fileName, const std::string& text, Script& script, std::string& error);
 
 // One command as a script line (without the newline) that parses back to the same

@@ -85,6 +85,20 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
     }
 }
 
+// A script's memory is bounded by its commands, not only its bytes: 16 MiB of "wait 0"
+// once made 2.4 million commands and 634 MB.
+TEST(ScriptParser, AScriptOfMoreCommandsThanTheBoundIsRefused) {
+    std::string text;
+    for (int i = 0; i < 500000; ++i) text += "wait 0\n";
+    Script script;
+    std::string error;
+    EXPECT_TRUE(host::parseScript("long.txt", "# the most there may be\n" + text, script, error)) << error;
+    EXPECT_EQ(script.commands.size(), 500000u);
+    EXPECT_FALSE(host::parseScript("long.txt", text + "\n# one more:\ntap 1 2\n", script, error));
+    EXPECT_EQ(error, "long.txt:500003: more than 500000 commands");
+    EXPECT_TRUE(script.commands.empty());
+}
+
 // Found by fuzzing: a line of stray carriage returns read as a command without a name
 // (an out-of-range read of its words); a java message ending in carriage returns could
 // not be written back as a line that reads the same.
