@@ -132,7 +132,9 @@ void GamePlaySceneSelection::armButtons() {
     choiceSparkle->setName("choiceSparkle");
     choiceSparkle->setGlobalZOrder(100);
     choiceSparkle->setPosition(-100, -100);
-    if (background) background->addChild(choiceSparkle, 1);
+    // Kept by the scene whatever the file held (a sparkle on no parent would be gone
+    // after the frame, and a chosen stand-in button would reach for it).
+    (background ? background : hubRoot)->addChild(choiceSparkle, 1);
     // Out of sight and quiet until a choice moves it onto the button.
     choiceSparkle->stop();
 

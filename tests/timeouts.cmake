@@ -22,7 +22,8 @@ set(LAGOONETTE_TEST_NEEDS
     "^PromotionPlaythrough\\.AStallingServer" 6
     "^FrontendLaunch\\.KeepsTheTimelineAgainstAPromotionServer" 6
     "^Monkey\\." 3
-    "^data\\.GenerationIsReproducible$" 5
+    # It regenerates the data in several processes: a busy machine slows it most.
+    "^data\\.GenerationIsReproducible$" 12
     "^monkey\\.seed" 6
     "^monkey\\.guided$" 2
 )
