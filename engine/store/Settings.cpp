@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -175,7 +176,26 @@ void Settings::open(const std::string& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     path_ = (std::filesystem::path(directory) / "settings.json").string();
+    removeStaleTemporaryFiles(directory);
     load();
+}
+
+// A write killed half way leaves its temporary file behind (a name of its own each
+// time): those an hour old are no write in progress, of this game or another.
+void Settings::removeStaleTemporaryFiles(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != std::string("settings.json.XXXXXX.tmp").size() || name.rfind("settings.json.", 0) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        std::error_code ignored;
+        const auto written = fs::last_write_time(it->path(), ignored);
+        if (!ignored && now - written > std::chrono::hours(1) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
 }
 
 void Settings::reset() {

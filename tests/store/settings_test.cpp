@@ -197,6 +197,23 @@ TEST_F(SettingsStore, AStringPastTheCapIsRefusedAndTheKeyKeepsItsValue) {
     EXPECT_EQ(settings.getString("rulesMetaResponce").size(), Settings::kLargestString);
 }
 
+// A write killed half way leaves its temporary file: the next launch removes those an
+// hour old, and leaves a fresh one (another game's write in progress) and other files.
+TEST_F(SettingsStore, TemporaryFilesOfKilledWritesAreRemovedOnceOld) {
+    const auto hoursAgo = [](int hours) { return std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours); };
+    for (const char* name : {"settings.json.a1B2c3.tmp", "settings.json.zzzzzz.tmp", "settings.json.q9q9q9.tmp",
+                             "notes.json.a1B2c3.tmp", "settings.json.tmp"})
+        dir.write(name, "{");
+    std::filesystem::last_write_time(dir.file("settings.json.a1B2c3.tmp"), hoursAgo(2));
+    std::filesystem::last_write_time(dir.file("settings.json.zzzzzz.tmp"), hoursAgo(30));
+    std::filesystem::last_write_time(dir.file("notes.json.a1B2c3.tmp"), hoursAgo(30));
+    std::filesystem::last_write_time(dir.file("settings.json.tmp"), hoursAgo(30));
+    Settings::instance().open(dir.path());
+    std::vector<std::string> left = leftovers(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.json.a1B2c3.tmp", "settings.json.q9q9q9.tmp", "settings.json.tmp"}));
+}
+
 // A folder where nothing can be written (a full disk, a read-only mount): one log line,
 // values kept, quiet retries, and the file written as soon as the folder allows it.
 TEST_F(SettingsStore, AFailingFolderIsLoggedOnceAndRetriedQuietlyUntilItWorks) {
