@@ -268,7 +268,7 @@ std::string formatCommand(const ScriptCommand& command) {
         case K::Until: {
             std::string line = "until " + command.text;
             for (const auto& [name, value] : command.fields) line += " " + name + "=" + value;
-            return line + " " + threeDecimals(command.seconds);
+            return line + " " + engine::formatNumber(command.seconds);  // in full: any bound above 0 reads back
         }
     }
     return "wait 0";
