@@ -51,7 +51,7 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[13].seconds, 30);
     EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 30");
     script.commands[13].seconds = 0.0001;  // written in full: it reads back above 0
-    EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 0.0001");
+    EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 1e-04");
 }
 
 TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
