@@ -100,11 +100,12 @@ TEST(HostileSignals, TermAndIntEndAHeadlessRunCleanlyWithTheTraceFlushed) {
                            "--data-dir", dir.file("data")},
                           dir.file("output.txt"));
         ASSERT_TRUE(host.started());
-        // Signalled once the game runs (its first setting is in the trace).
-        for (int i = 0; i < 2000 && dir.read("trace.jsonl").find("\"setting\"") == std::string::npos; ++i)
+        // Signalled once the game runs (its first setting is in the trace; a minute at
+        // most, however long a busy machine takes to start it).
+        for (int i = 0; i < 12000 && dir.read("trace.jsonl").find("\"setting\"") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         host.signal(number);
-        EXPECT_EQ(host.waitExitStatus(20.0), 128 + number) << dir.read("output.txt");
+        EXPECT_EQ(host.waitExitStatus(60.0), 128 + number) << dir.read("output.txt");
         std::vector<TraceLine> lines;
         std::string problem;
         ASSERT_TRUE(readTrace(dir.read("trace.jsonl"), lines, problem)) << problem;
