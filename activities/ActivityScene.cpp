@@ -356,6 +356,10 @@ const ArmedTool* ActivityScene::armedTool(const Tool& tool) const {
     return nullptr;
 }
 
+bool ActivityScene::hasArmedTool() const {
+    return std::any_of(armed_.begin(), armed_.end(), [](const auto& armed) { return armed->armed_; });
+}
+
 void ActivityScene::forgetDisarmedTools() {
     std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->armed_; });
 }

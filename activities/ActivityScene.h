@@ -143,6 +143,10 @@ public:
     explicit ActivityScene(const ActivityFrame& frame);
     ~ActivityScene() override;
 
+    // Whether any tool is armed now (the monkey's watch asks: a level that offers none
+    // for long, and no other way on than back and next, is stuck).
+    bool hasArmedTool() const;
+
     // A physics scene holding a new activity layer T built with that scene's world.
     template <class T>
     static engine::Scene* createActivityScene() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -40,5 +41,13 @@ inline constexpr std::array<LevelInfo, 7> levelTable{{
 const LevelInfo* levelInfo(unsigned level);
 // A fresh scene of `level` (not yet running); nullptr outside 1..7.
 engine::Scene* createLevelScene(unsigned level);
+
+// Whether `scene` is an activity's and has a tool armed now: nothing when it is no
+// activity's. The monkey's soft-lock watch asks it.
+std::optional<bool> activityHasArmedTool(engine::Scene* scene);
+
+// Tests only: `level` is built by `factory` from now on (nullptr: by the game's own
+// again). The monkey's tests play broken variants of a level this way.
+void replaceLevelFactory(unsigned level, engine::Scene* (*factory)());
 
 }  // namespace app

@@ -92,6 +92,11 @@ void ExitPopup::build(engine::Node* layer, bool promotional) {
     timeline_ = engine::SceneFile::createTimeline(file);
     root_->runAction(timeline_);
     timeline_->gotoFrameAndPause(0);
+    // Closed, the popup is not shown at all: its closed pose lies above the screen, but
+    // a layer squeezed under a tall banner would pull it down into view. It shows from
+    // the moment it opens until it has slid out again.
+    root_->setVisible(false);
+    timeline_->setAnimationEndCallback("exitOut", [root = root_] { root->setVisible(false); });
 
     panel_ = root_->findDescendant("text");
     engine::Node* buttons = panel_ ? panel_ : root_;
@@ -121,6 +126,7 @@ void ExitPopup::open() {
     open_ = true;
     ++openPopups_;
     Animations::holdSceneTouch();
+    root_->setVisible(true);
     timeline_->play("exitIn", false);
 }
 

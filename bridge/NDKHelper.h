@@ -73,16 +73,18 @@ public:
 
 // The banner squeeze arithmetic shared by the bridge and the banner layer. Heights are
 // in screen pixels; the scene height is the design area's height on screen (vertical
-// scale factor x 640). A banner at or above the scene height, or a scene of no height,
-// never gives a scale of 0 or less: the scale is held at `kMinimumSceneScale` (or 1.0
-// for a scene of no height) and `clamped` says so.
+// scale factor x 640). A banner never takes more than a quarter of the scene (a real
+// one takes a tenth or so): a taller report, or a scene of no height, holds the scale
+// at `kMinimumSceneScale` (or 1.0 for a scene of no height) and `clamped` says so. A
+// scene squeezed further would pull what lies above the screen (the exit popup's
+// closed pose) into view and leave its buttons too small for a child's finger.
 struct BannerScale {
     int bannerHeight = 0;
     int sceneHeight = 0;
     float scale = 1.0f;
     bool clamped = false;
 };
-constexpr float kMinimumSceneScale = 0.5f;
+constexpr float kMinimumSceneScale = 0.75f;
 int deviceSceneHeight();
 BannerScale bannerScale(int bannerHeight, int sceneHeight);
 // Reads a banner height the way the Java side sends it: the leading decimal digits of

@@ -132,15 +132,28 @@ void GamePlaySceneSelection::armButtons() {
     choiceSparkle->setName("choiceSparkle");
     choiceSparkle->setGlobalZOrder(100);
     choiceSparkle->setPosition(-100, -100);
-    if (background) background->addChild(choiceSparkle, 1);
+    // Kept by the scene whatever the file held (a sparkle on no parent would be gone
+    // after the frame, and a chosen stand-in button would reach for it).
+    (background ? background : hubRoot)->addChild(choiceSparkle, 1);
     // Out of sight and quiet until a choice moves it onto the button.
     choiceSparkle->stop();
 
+    // Where the hub's scene file puts its buttons: a broken file gets plain ones there,
+    // each with its activity's picture, or the hub would lead nowhere.
+    static constexpr Vec2 places[buttonCount] = {{170, 440}, {375, 450}, {585, 450}, {790, 440},
+                                                 {270, 255}, {480, 265}, {690, 255}};
     for (int i = 0; i < buttonCount; ++i) {
         std::string name = "Button_" + std::to_string(i);
         auto* button = dynamic_cast<ButtonWidget*>(background ? background->childByName(name) : nullptr);
         logLine("btn is working");
-        if (!button) continue;
+        if (!button) {
+            sayStandIn(sceneFile, name);
+            const std::string picture = "selection/button" + std::to_string(i);
+            button = ButtonWidget::create(picture + ".png", picture + "_pressed.png");
+            button->setName(name);
+            button->setPosition(places[i]);
+            (background ? background : hubRoot)->addChild(button, 6);
+        }
         WeakHandle<GamePlaySceneSelection> self(this);
         button->addTouchEventListener([self, i](ButtonWidget* sender, ButtonWidget::TouchEvent event) {
             if (GamePlaySceneSelection* hub = self.get()) hub->buttonTouched(i, sender, event);

@@ -3,11 +3,19 @@
 #include <SDL.h>
 #include <jansson.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/base/FileRead.h"
+#include "engine/base/FileWrite.h"
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
+#include "engine/content/PngFile.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/stage/Stage.h"
 
@@ -84,37 +92,91 @@ void DesktopJavaHost::step() {
     for (const Answer& answer : due) engine::JavaChannel::receive(answer.text);
 }
 
+namespace {
+
+// Writes `bytes` whole into the new file `fd` and reads them back: true only when the
+// file holds exactly them.
+bool writeAndCheck(int fd, const std::string& path, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !written) return false;
+    std::string back;
+    return engine::readRegularFile(path, bytes.size(), back) == engine::FileReadResult::Read && back == bytes;
+}
+
+// Gives the picture at `temporary` the name `target` if no file has it yet: true when
+// taken, false with errno EEXIST when the name is someone's. A hard link takes a name
+// only when it is free, as O_EXCL does, and shows the whole picture under it at once;
+// where the folder has no links, the name is taken with O_EXCL and the picture
+// renamed onto it.
+bool takeName(const std::string& temporary, const std::string& target) {
+    if (::link(temporary.c_str(), target.c_str()) == 0) {
+        ::unlink(temporary.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlink(target.c_str());
+    errno = error == EEXIST ? EIO : error;
+    return false;
+}
+
+}  // namespace
+
 void DesktopJavaHost::savePhoto() {
     namespace fs = std::filesystem;
     const std::string& folder = engine::FileLookup::instance().writableFolder();
-    fs::path photo = fs::path(folder) / "GalleryImageName.png";
-    std::error_code failure;
-    if (!fs::is_regular_file(photo, failure)) {
+    const std::string photo = (fs::path(folder) / "GalleryImageName.png").string();
+    std::string bytes;
+    if (engine::readRegularFile(photo, engine::FileLookup::kLargestDataFile, bytes) != engine::FileReadResult::Read) {
         engine::logLine("desktop java: no photo to save");
         return;
     }
-    fs::path pictures = fs::path(folder) / "pictures";
+    // Only a whole picture is saved: the gallery never gets a broken one.
+    if (SDL_Surface* picture = engine::decodePng(bytes)) {
+        SDL_FreeSurface(picture);
+    } else {
+        engine::logLine("desktop java: the photo could not be saved (the picture does not decode)");
+        return;
+    }
+    const fs::path pictures = fs::path(folder) / "pictures";
+    std::error_code failure;
     fs::create_directories(pictures, failure);
+    // Written beside its name under a name of its own and read back first: a full disk,
+    // a kill or another game saving at the same moment never leaves half a picture
+    // under a photo's name, nor a photo reported saved that is not on the disk whole.
+    std::string temporary;
+    const int fd = engine::createFileBeside((pictures / "Lagoonette.png").string(), ".part", temporary);
+    if (fd < 0 || !writeAndCheck(fd, temporary, bytes)) {
+        const int error = fd < 0 ? errno : EIO;
+        if (fd >= 0) ::unlink(temporary.c_str());
+        engine::logLine("desktop java: the photo could not be saved (%s)", std::strerror(error));
+        return;
+    }
     for (int number = 1; number <= 9999; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "Lagoonette-%04d.png", number);
-        fs::path target = pictures / name;
-        if (fs::exists(target, failure)) continue;
-        // Copied beside its name and renamed: a full disk or a kill never leaves half a
-        // picture under the final name.
-        fs::path part = target;
-        part += ".part";
-        fs::remove(part, failure);
-        if (fs::copy_file(photo, part, failure)) fs::rename(part, target, failure);
-        if (!failure) {
+        if (takeName(temporary, (pictures / name).string())) {
             engine::logLine("desktop java: photo saved as pictures/%s", name);
-        } else {
-            std::error_code ignored;
-            fs::remove(part, ignored);
-            engine::logLine("desktop java: the photo could not be saved (%s)", failure.message().c_str());
+            return;
         }
-        return;
+        if (errno != EEXIST) {
+            engine::logLine("desktop java: the photo could not be saved (%s)", std::strerror(errno));
+            ::unlink(temporary.c_str());
+            return;
+        }
     }
+    ::unlink(temporary.c_str());
     engine::logLine("desktop java: the pictures folder is full");
 }
 

@@ -394,7 +394,7 @@ private:
 };
 
 // Ends what the run started, in the order the parts depend on each other.
-void shutDown(app::AppDelegate& game, Display& display, int status) {
+void shutDown(app::AppDelegate& game, Display& display, int status, bool driven) {
     engine::traceEvent("exit").integer("status", status);
     // The last values reach the file before the game ends, also from the writer thread.
     engine::Settings::instance().finishWriting();
@@ -409,6 +409,7 @@ void shutDown(app::AppDelegate& game, Display& display, int status) {
     engine::Audio::instance().close();
     engine::PictureDecoder::instance().stop();
     engine::TextureCache::instance().removeAllTextures();
+    if (!driven) engine::Trace::setLineObserver(nullptr);  // the script player's
     engine::Trace::close();
     display.close();
     SDL_Quit();
@@ -586,9 +587,15 @@ int runHost(const Options& options, HostDriver* driver) {
     std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
     if (status != 0) return status;
     if (!setUpEngine(options)) return 2;
+    if (player && !driver) {
+        // A script's `until` reads the trace: without a trace file of the run's own the
+        // lines go nowhere after it has heard them.
+        if (player->waitsOnTrace() && !engine::Trace::isOpen()) engine::Trace::open("/dev/null");
+        engine::Trace::setLineObserver([&player](const std::string& line) { player->observe(line); });
+    }
 
     if (!openDisplay(options, display)) {
-        shutDown(game, display, 1);
+        shutDown(game, display, 1, driver != nullptr);
         return 1;
     }
     if (DesktopJavaHost* javaHost = connectPlatform(options, game))
@@ -610,7 +617,7 @@ int runHost(const Options& options, HostDriver* driver) {
 #endif
     if (!game.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lagoonette: the game did not start\n");
-        shutDown(game, display, 1);
+        shutDown(game, display, 1, driver != nullptr);
         return 1;
     }
 
@@ -635,7 +642,7 @@ int runHost(const Options& options, HostDriver* driver) {
                        double(engine::Stage::instance().stepCount()));
             if (!status) return;
             emscripten_cancel_main_loop();
-            shutDown(run->game, run->display, *status);
+            shutDown(run->game, run->display, *status, false);
             EM_ASM({ if (Module.onGameOver) Module.onGameOver($0); }, *status);
         },
         &run, 0, true);
@@ -653,7 +660,7 @@ int runHost(const Options& options, HostDriver* driver) {
         std::fprintf(stderr, "lagoonette: cannot write the frame log %s\n", options.frameLogPath.c_str());
     if (costs && !costs->write(options.frameCostsPath))
         std::fprintf(stderr, "lagoonette: cannot write the frame costs %s\n", options.frameCostsPath.c_str());
-    shutDown(game, display, status);
+    shutDown(game, display, status, driver != nullptr);
     return status;
 #endif
 }

@@ -20,6 +20,7 @@
 
 #include "app/LevelTable.h"
 #include "engine/base/Log.h"
+#include "engine/content/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/stage/Stage.h"
 #include "host/Dump.h"
@@ -267,6 +268,9 @@ int Monkey::advance(std::string& error) {
 int Monkey::afterStep() {
     ++stepsThisLaunch_;
     if (!finding_.empty()) return kMonkeyFoundSomething;
+    // Every step: a scene may load its pictures and be gone within the second (the first).
+    decodeNewPictures();
+    if (!finding_.empty()) return kMonkeyFoundSomething;
     if (stepsThisLaunch_ % 30 != 0) return 0;
     auto& stage = engine::Stage::instance();
     std::string what;
@@ -275,6 +279,11 @@ int Monkey::afterStep() {
         return kMonkeyFoundSomething;
     }
     return 0;
+}
+
+void Monkey::decodeNewPictures() {
+    for (engine::Texture* texture : engine::TextureCache::instance().undecoded())
+        if (picturesDecoded_.insert(texture->key()).second) texture->surface();
 }
 
 bool Monkey::wantsAnotherLaunch() {
@@ -513,30 +522,35 @@ void Monkey::queueRandomEvent(bool chaos) {
     const int finger = chaos ? 2 + int(below(3)) : 0;
     const int other = chaos ? 2 + (finger - 2 + 1) % 3 : 1;
     const int restingFinger = 5;
-    const Kind kind = pickKind(chaos);
+    // An activity that offers nothing is watched until it is judged (SoftLock.h): till
+    // then the monkey stays, as a walkthrough's chaos does, off its ways on and the back key.
+    const bool stay = !chaos && SoftLockWatch::activityOffersNothing(engine::Stage::instance().runningScene());
+    const bool avoid = chaos || stay;
+    Kind kind = pickKind(chaos);
+    if (stay && kind == Kind::Back) kind = Kind::Wait;
     switch (kind) {
         case Kind::Tap:
         case Kind::TapAnywhere: {
-            engine::Vec2 at = touchPoint(chaos);
+            engine::Vec2 at = touchPoint(avoid);
             queueTouch(K::Tap, at, finger);
             break;
         }
         case Kind::Drag: {
             ScriptCommand command;
             command.kind = K::Drag;
-            command.point.design = touchPoint(chaos);
-            command.point2.design = unit() < 0.6 ? touchPoint(chaos) : anywhere(chaos);
+            command.point.design = touchPoint(avoid);
+            command.point2.design = unit() < 0.6 ? touchPoint(avoid) : anywhere(avoid);
             command.seconds = between(0.1, 1.2);
             command.finger = finger;
             queue(std::move(command));
             break;
         }
         case Kind::Scrub: {
-            engine::Vec2 at = touchPoint(chaos);
+            engine::Vec2 at = touchPoint(avoid);
             double radius = between(2, 40);
             // In chaos the whole circle keeps clear of what is off limits (the finger goes
             // down on its rim); with no room at all the finger rubs on the spot.
-            if (chaos) radius = std::min(radius, double(roomAround(at)) / 2);
+            if (avoid) radius = std::min(radius, double(roomAround(at)) / 2);
             ScriptCommand command;
             command.kind = K::Scrub;
             command.point.design = at;
@@ -553,19 +567,19 @@ void Monkey::queueRandomEvent(bool chaos) {
             } else {
                 // A palm on the glass (in chaos off limits, or it would carry a tool off
                 // under the walkthrough's finger).
-                restingAt_ = anywhere(chaos);
+                restingAt_ = anywhere(avoid);
                 queueTouch(K::Down, restingAt_, restingFinger);
             }
             resting_ = !resting_;
             break;
         case Kind::TwoFingers: {
             // One finger holds while another drags, then lets go.
-            engine::Vec2 held = touchPoint(chaos);
+            engine::Vec2 held = touchPoint(avoid);
             queueTouch(K::Down, held, other);
             ScriptCommand command;
             command.kind = K::Drag;
-            command.point.design = touchPoint(chaos);
-            command.point2.design = touchPoint(chaos);
+            command.point.design = touchPoint(avoid);
+            command.point2.design = touchPoint(avoid);
             command.seconds = between(0.1, 0.8);
             command.finger = finger;
             queue(std::move(command));

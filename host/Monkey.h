@@ -108,6 +108,11 @@ private:
     SoftLockWatch lockWatch_;
     long long stepsThisLaunch_ = 0;
 
+    // Headless frames are drawn only for shots: the monkey decodes each picture a scene
+    // loads itself, once a run, so a broken one is reported `missing`.
+    void decodeNewPictures();
+    std::set<std::string> picturesDecoded_;
+
     // What the trace said.
     std::string scene_;
     std::set<std::string> scenesVisited_;

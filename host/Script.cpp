@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include <jansson.h>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -94,7 +96,7 @@ const std::unordered_map<std::string, ScriptCommand::Kind>& commandNames() {
         {"wait", K::Wait}, {"tap", K::Tap}, {"down", K::Down}, {"move", K::Move}, {"up", K::Up},
         {"drag", K::Drag}, {"scrub", K::Scrub}, {"key", K::KeyBack}, {"java", K::Java},
         {"background", K::Background}, {"foreground", K::Foreground}, {"shot", K::Shot},
-        {"dump", K::Dump}, {"quit", K::Quit}};
+        {"dump", K::Dump}, {"quit", K::Quit}, {"until", K::Until}};
     return names;
 }
 
@@ -161,6 +163,27 @@ bool parseLine(const std::string& line, ScriptCommand& command, std::string& err
                 return false;
             }
             return true;
+        case K::Until: {
+            // until EV [FIELD=VALUE ...] S: the event, its fields, the most seconds to wait.
+            if (words.size() < 3) {
+                error = "until wants an event kind and the most seconds to wait (until EV [FIELD=VALUE ...] S)";
+                return false;
+            }
+            command.text = words[1];
+            for (size_t i = 2; i + 1 < words.size(); ++i) {
+                size_t equals = words[i].find('=');
+                if (equals == 0 || equals == std::string::npos) {
+                    error = "until wants FIELD=VALUE, not '" + words[i] + "'";
+                    return false;
+                }
+                command.fields.emplace_back(words[i].substr(0, equals), words[i].substr(equals + 1));
+            }
+            if (!toNumber(words.back(), command.seconds) || command.seconds <= 0) {
+                error = "until wants the most seconds to wait (> 0) last";
+                return false;
+            }
+            return true;
+        }
         case K::Shot: case K::Dump:
             if (words.size() != 2) {
                 error = words[0] + " needs one file name";
@@ -190,6 +213,12 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
         // carriage returns is blank, not a command without a name.
         size_t first = line.find_first_not_of(" \t\r\v\f");
         if (first == std::string::npos || line[first] == '#') continue;
+        if (script.commands.size() == kLargestScriptCommands) {
+            error = fileName + ":" + std::to_string(lineNumber) + ": more than " +
+                    std::to_string(kLargestScriptCommands) + " commands";
+            script.commands.clear();
+            return false;
+        }
         ScriptCommand command;
         command.line = lineNumber;
         std::string message;
@@ -236,8 +265,32 @@ std::string formatCommand(const ScriptCommand& command) {
         case K::Shot: return "shot " + command.text;
         case K::Dump: return "dump " + command.text;
         case K::Quit: return "quit";
+        case K::Until: {
+            std::string line = "until " + command.text;
+            for (const auto& [name, value] : command.fields) line += " " + name + "=" + value;
+            return line + " " + engine::formatNumber(command.seconds);  // in full: any bound above 0 reads back
+        }
     }
     return "wait 0";
+}
+
+bool traceLineMatches(const std::string& line, const std::string& kind,
+                      const std::vector<std::pair<std::string, std::string>>& fields) {
+    // Most lines are of another kind: those are passed over without parsing them.
+    if (line.find("\"" + kind + "\"") == std::string::npos) return false;
+    json_t* event = json_loadb(line.data(), line.size(), 0, nullptr);
+    const char* ev = json_string_value(json_object_get(event, "ev"));
+    bool matches = ev && kind == ev;
+    for (size_t i = 0; matches && i < fields.size(); ++i) {
+        json_t* value = json_object_get(event, fields[i].first.c_str());
+        const std::string& wanted = fields[i].second;
+        if (json_is_string(value)) matches = wanted == json_string_value(value);
+        else if (json_is_number(value)) matches = wanted == engine::formatNumber(json_number_value(value));
+        else if (json_is_boolean(value)) matches = wanted == (json_is_true(value) ? "true" : "false");
+        else matches = false;
+    }
+    json_decref(event);
+    return matches;
 }
 
 namespace {

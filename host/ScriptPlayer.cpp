@@ -1,5 +1,6 @@
 #include "host/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -69,17 +70,57 @@ int ScriptPlayer::continuePending() {
             return 0;
         }
         case Pending::None:
+        case Pending::Until:
             return 0;
     }
     return 0;
 }
 
+void ScriptPlayer::armUntilRowAfter(size_t command) {
+    using K = ScriptCommand::Kind;
+    if (script_.commands[command].kind == K::Until) return;  // inside a row: it stays armed
+    untilRow_ = command + 1;
+    untilRowArmed_ = untilRow_ < script_.commands.size() && script_.commands[untilRow_].kind == K::Until;
+    if (!untilRowArmed_) return;
+    untilSeen_.assign(script_.commands.size(), false);
+}
+
+bool ScriptPlayer::waitsOnTrace() const {
+    for (const ScriptCommand& command : script_.commands)
+        if (command.kind == ScriptCommand::Kind::Until) return true;
+    return false;
+}
+
+void ScriptPlayer::observe(const std::string& line) {
+    if (!untilRowArmed_) return;
+    for (size_t i = untilRow_; i < script_.commands.size() && i < untilSeen_.size(); ++i) {
+        const ScriptCommand& until = script_.commands[i];
+        if (until.kind != ScriptCommand::Kind::Until) break;
+        if (!untilSeen_[i]) untilSeen_[i] = traceLineMatches(line, until.text, until.fields);
+    }
+}
+
 int ScriptPlayer::advance(std::string& error) {
     using K = ScriptCommand::Kind;
+    auto seen = [this](size_t until) { return until < untilSeen_.size() && untilSeen_[until]; };
+    if (pending_ == Pending::Until) {
+        if (!seen(untilWaiting_)) {
+            if (++stepsDone_ < stepsTotal_) return 1;
+            const ScriptCommand& until = script_.commands[untilWaiting_];
+            std::string what = until.text;
+            for (const auto& [name, value] : until.fields) what += " " + name + "=" + value;
+            error = script_.fileName + ":" + std::to_string(until.line) + ": no " + what + " within " +
+                    engine::formatNumber(until.seconds) + " s";
+            pending_ = Pending::None;
+            return -1;
+        }
+        pending_ = Pending::None;
+    }
     if (pending_ != Pending::None) {
         if (int steps = continuePending()) return steps;
     }
     while (next_ < script_.commands.size()) {
+        armUntilRowAfter(next_);
         const ScriptCommand& command = script_.commands[next_++];
         engine::Vec2 point, point2;
         switch (command.kind) {
@@ -139,17 +180,28 @@ int ScriptPlayer::advance(std::string& error) {
                 if (host_.foreground) host_.foreground();
                 break;
             case K::Shot:
+                // A picture or dump the script asked for and did not get fails the run:
+                // whoever reads it next would read an old file or none.
                 if (!host_.shot || !host_.shot(command.text)) {
-                    engine::logLine("%s:%d: could not write the shot %s", script_.fileName.c_str(), command.line,
-                                    command.text.c_str());
+                    error = script_.fileName + ":" + std::to_string(command.line) + ": could not write the shot " +
+                            command.text;
+                    return -1;
                 }
                 break;
             case K::Dump:
                 if (!writeDump(engine::Stage::instance().runningScene(), command.text)) {
-                    engine::logLine("%s:%d: could not write the dump %s", script_.fileName.c_str(), command.line,
-                                    command.text.c_str());
+                    error = script_.fileName + ":" + std::to_string(command.line) + ": could not write the dump " +
+                            command.text;
+                    return -1;
                 }
                 break;
+            case K::Until:
+                if (seen(next_ - 1)) break;
+                untilWaiting_ = next_ - 1;
+                pending_ = Pending::Until;
+                stepsDone_ = 0;
+                stepsTotal_ = std::max(1, engine::secondsToSteps(command.seconds));
+                return 1;
             case K::Quit:
                 if (host_.quit) host_.quit();
                 next_ = script_.commands.size();

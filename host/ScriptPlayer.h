@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "host/Script.h"
@@ -22,7 +23,10 @@ struct ScriptHost {
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(Script script, ScriptHost host) : script_(std::move(script)), host_(std::move(host)) {}
+    ScriptPlayer(Script script, ScriptHost host) : script_(std::move(script)), host_(std::move(host)) {
+        untilRowArmed_ = !script_.commands.empty() && script_.commands[0].kind == ScriptCommand::Kind::Until;
+        untilSeen_.assign(script_.commands.size(), false);
+    }
 
     // Runs commands until one needs steps to pass; returns how many (0 when the
     // script is done). On a failing command (a target that names no node) returns
@@ -31,11 +35,16 @@ public:
     bool finished() const { return next_ >= script_.commands.size() && pending_ == Pending::None; }
     // Adds a command after the last one (the monkey feeds its events this way).
     void append(ScriptCommand command) { script_.commands.push_back(std::move(command)); }
+    // Every trace line as it is written: an `until` (and each of a row of them) hears
+    // of its event from the moment the command before it (or the script) began.
+    void observe(const std::string& line);
+    // Whether the script waits on trace events (the host then keeps a trace).
+    bool waitsOnTrace() const;
     // Which fingers are down now.
     bool fingerDown(int finger) const { return fingerDown_[size_t(finger)]; }
 
 private:
-    enum class Pending { None, TapUp, DragMove, Scrub };
+    enum class Pending { None, TapUp, DragMove, Scrub, Until };
     bool resolve(const ScriptPoint& point, int line, engine::Vec2& out, std::string& error);
     void touch(int phase, int finger, engine::Vec2 design);
     int continuePending();
@@ -49,6 +58,13 @@ private:
     engine::Vec2 from_, to_;
     double radius_ = 0;
     int stepsDone_ = 0, stepsTotal_ = 0;
+    // The row of `until`s after the command being played (an index into the commands;
+    // none when the next command is no `until`) and which of them have heard their
+    // event: a row waits for its events in any order.
+    bool untilRowArmed_ = false;
+    size_t untilRow_ = 0, untilWaiting_ = 0;
+    std::vector<bool> untilSeen_;
+    void armUntilRowAfter(size_t command);
     std::array<bool, 10> fingerDown_{};
     std::array<engine::Vec2, 10> fingerAt_{};
 };

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
+#include "app/LevelTable.h"
 #include "bridge/loadAd.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
 
 namespace host {
@@ -67,7 +70,20 @@ engine::Node* SoftLockWatch::loadingScreen(engine::Node* scene) {
     return screen;
 }
 
-void SoftLockWatch::sceneReplaced(double now) { wayOnLastSeen_ = now; }
+bool SoftLockWatch::activityOffersNothing(engine::Node* scene) {
+    std::optional<bool> armed = app::activityHasArmedTool(dynamic_cast<engine::Scene*>(scene));
+    if (!armed || *armed) return false;
+    for (engine::Node* way : shownWaysOn(scene)) {
+        const std::string& name = way->name();
+        if (name != "backButton" && name != "nextButton" && name != "back_btn" && name != "next_btn") return false;
+    }
+    return true;
+}
+
+void SoftLockWatch::sceneReplaced(double now) {
+    wayOnLastSeen_ = now;
+    unarmedFor_ = 0;
+}
 
 bool SoftLockWatch::stuck(engine::Node* scene, bool inTransition, bool inBackground, double now, std::string& what) {
     char text[160];
@@ -82,6 +98,16 @@ bool SoftLockWatch::stuck(engine::Node* scene, bool inTransition, bool inBackgro
     }
     if (loading_ && loadingFor_ > kLongestLoadingSeconds) {
         std::snprintf(text, sizeof text, "a loading screen has been up for %.0f s of play", loadingFor_);
+        what = text;
+        return true;
+    }
+    if (inTransition || loading_ || !activityOffersNothing(scene)) {
+        unarmedFor_ = 0;
+    } else if (!inBackground) {
+        unarmedFor_ += now - since;
+    }
+    if (unarmedFor_ > kLongestUnarmedSeconds) {
+        std::snprintf(text, sizeof text, "the activity has armed nothing for %.0f s of play", unarmedFor_);
         what = text;
         return true;
     }

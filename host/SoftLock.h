@@ -8,6 +8,11 @@
 // the screen); that one is play, not a lock. Told of scene changes from the trace and
 // asked once a second with the running scene, whose tree it reads.
 //
+// An activity is stuck too, back and next working or not, when for 30 s of play (no
+// loading screen up, not in the background) it has no tool armed and shows no way on
+// but back and next: the longest any level's own scripts run between one tool and the
+// next is well under that (a level finished shows its popup or camera, ways on).
+//
 // A way on that is shown but leads nowhere when touched is the monkey's probe to find
 // (Monkey.cpp); this watch only reads the scene tree. It owns nothing.
 #pragma once
@@ -24,6 +29,7 @@ namespace host {
 class SoftLockWatch {
 public:
     static constexpr double kLongestStuckSeconds = 30;
+    static constexpr double kLongestUnarmedSeconds = 30;
     // Past this a loading screen is stuck: 30 s, or the longest the game's own runs.
     static const double kLongestLoadingSeconds;
 
@@ -47,6 +53,10 @@ public:
     // tree, shown with its ancestors).
     static engine::Node* loadingScreen(engine::Node* scene);
 
+    // Whether `scene` is an activity's that offers nothing now: no tool armed, no way
+    // on shown but back and next (its loading screen may be up).
+    static bool activityOffersNothing(engine::Node* scene);
+
     void sceneReplaced(double now);
     // Once a second: true (with `what` said) when the game is stuck. `inBackground`:
     // the game is away, its clocks stopped.
@@ -57,6 +67,7 @@ private:
     double lastAsked_ = 0;
     bool loading_ = false;
     double loadingFor_ = 0;  // seconds of play the current loading screen has been up
+    double unarmedFor_ = 0;  // seconds of play the activity has offered nothing
 };
 
 }  // namespace host

@@ -127,13 +127,17 @@ void Animations::addBlackMask(engine::Node* layer) {
     layer->addChild(mask, 20);
 }
 
-engine::Node* Animations::standInButton(std::string_view file, std::string_view name) {
-    using namespace engine;
+void Animations::sayStandIn(std::string_view file, std::string_view name) {
     static std::set<std::string> said;
     std::string what = std::string(file) + " " + std::string(name);
     if (said.insert(what).second)
-        logLine("%.*s is broken: a plain %.*s button stands in", int(file.size()), file.data(), int(name.size()),
-                name.data());
+        engine::logLine("%.*s is broken: a plain %.*s button stands in", int(file.size()), file.data(),
+                        int(name.size()), name.data());
+}
+
+engine::Node* Animations::standInButton(std::string_view file, std::string_view name) {
+    using namespace engine;
+    sayStandIn(file, name);
     constexpr float kSide = 96;
     Sprite* button = Sprite::createWithTexture(Texture::createPlaceholder("<stand-in button>"));
     button->setName(std::string(name));

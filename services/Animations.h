@@ -79,4 +79,7 @@ public:
     // (the main menu's play, the popup's home, refresh and next), so the child can
     // always go on. The first stand-in for each node of each file says so in the log.
     static engine::Node* standInButton(std::string_view file, std::string_view name);
+    // The log line of a stand-in, once for each node of each file (for stand-ins a
+    // scene makes of its own kind, as the hub's buttons).
+    static void sayStandIn(std::string_view file, std::string_view name);
 };

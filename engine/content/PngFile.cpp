@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "engine/base/FileWrite.h"
 #include "engine/content/PictureHeader.h"
 
 namespace engine {
@@ -85,11 +87,17 @@ SDL_Surface* decodePng(std::string_view bytes) {
 
 bool writePng(SDL_Surface* pixels, const std::string& path) {
     if (!pixels || pixels->format->format != SDL_PIXELFORMAT_RGBA32 || pixels->w <= 0 || pixels->h <= 0) return false;
-    const std::string temporary = path + ".part";
+    std::string temporary;
+    const int fd = createFileBeside(path, ".part", temporary);
+    if (fd < 0) return false;
     auto work = std::make_unique<Work>();
     Work* w = work.get();
-    w->file = std::fopen(temporary.c_str(), "wb");
-    if (!w->file) return false;
+    w->file = ::fdopen(fd, "wb");
+    if (!w->file) {
+        ::close(fd);
+        std::remove(temporary.c_str());
+        return false;
+    }
     w->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (w->png) w->info = png_create_info_struct(w->png);
     if (!w->info || setjmp(png_jmpbuf(w->png))) {

@@ -17,9 +17,10 @@ namespace engine {
 // the bytes are not one whole PNG. Any thread.
 SDL_Surface* decodePng(std::string_view bytes);
 
-// Writes `pixels` (RGBA32) as a PNG at `path`: beside it first, then renamed over it,
-// so the file is the old picture or the whole new one. False (nothing left behind)
-// when it cannot be written.
+// Writes `pixels` (RGBA32) as a PNG at `path`: beside it first (under a name of its
+// own, see FileWrite.h), then renamed over it, so the file is the old picture or the
+// whole new one, however many write it at once. False (nothing left behind) when it
+// cannot be written.
 bool writePng(SDL_Surface* pixels, const std::string& path);
 
 }  // namespace engine

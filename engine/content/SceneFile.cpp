@@ -30,6 +30,15 @@ constexpr const char* kFormatName = "lagoonette-scene";
 constexpr int kFormatVersion = 1;
 constexpr const char* kDefaultFont = "fonts/ARLRDBD_0.TTF";
 constexpr float kDefaultFontSize = 32;
+// What a scene file may say before it is held at a bound (and logged): places within a
+// hundred screens of the design area, sizes of a few screens, scales of a thousand,
+// animations of at most two minutes at 60 frames a second (the game's longest runs
+// 18 s), 10 to 240 frames a second.
+constexpr float kFarthest = 100000;
+constexpr float kLargestSize = 16384;
+constexpr float kLargestScale = 1000;
+constexpr int kLongestFrame = 7200;
+constexpr float kSlowestFps = 10, kFastestFps = 240;
 
 enum class NodeKind { Plain, Sprite, Skeleton, Bone, Button, Text, Particle };
 
@@ -149,6 +158,28 @@ private:
     }
     static uint8_t clampByte(float value) { return uint8_t(std::clamp(std::lround(value), 0L, 255L)); }
 
+    // A value past what the game can show or wait for (a node a million screens away,
+    // a scale that fills the sky, an animation of days) is held at the bound, and said.
+    void bound(float& value, float low, float high, const std::string& name, const char* key) {
+        if (value >= low && value <= high) return;
+        const float held = std::clamp(value, low, high);
+        problem("node '%s': \"%s\" %g is out of range; held at %g", name.c_str(), key, double(value), double(held));
+        value = held;
+    }
+    void bound(Vec2& value, float low, float high, const std::string& name, const char* key) {
+        if (value.x >= low && value.x <= high && value.y >= low && value.y <= high) return;
+        const Vec2 held(std::clamp(value.x, low, high), std::clamp(value.y, low, high));
+        problem("node '%s': \"%s\" [%g, %g] is out of range; held at [%g, %g]", name.c_str(), key, double(value.x),
+                double(value.y), double(held.x), double(held.y));
+        value = held;
+    }
+    // Frames past the longest animation a scene may run.
+    int boundFrame(int frame, const char* what, const std::string& name) {
+        if (frame <= kLongestFrame) return frame;
+        problem("%s '%s': frame %d is out of range; held at %d", what, name.c_str(), frame, kLongestFrame);
+        return kLongestFrame;
+    }
+
     // Field readers for nodes: absent keeps the default; a wrong type is logged.
     template <class Reader>
     void field(json_t* node, const char* key, const std::string& name, const char* expected, Reader read) {
@@ -181,6 +212,7 @@ private:
         readKind(json, spec, label);
 
         field(json, "position", label, "[x, y]", [&](json_t* v) { return readPair(v, spec.position); });
+        bound(spec.position, -kFarthest, kFarthest, label, "position");
         field(json, "anchor", label, "[x, y]", [&](json_t* v) {
             Vec2 anchor;
             if (!readPair(v, anchor)) return false;
@@ -190,10 +222,12 @@ private:
         field(json, "size", label, "[width, height] (not negative)", [&](json_t* v) {
             Vec2 size;
             if (!readPair(v, size) || size.x < 0 || size.y < 0) return false;
+            bound(size, 0, kLargestSize, label, "size");
             spec.size = Size(size.x, size.y);
             return true;
         });
         field(json, "scale", label, "[sx, sy] or a number", [&](json_t* v) { return readPairOrNumber(v, spec.scale); });
+        bound(spec.scale, -kLargestScale, kLargestScale, label, "scale");
         field(json, "rotation", label, "a number", [&](json_t* v) { return readNumber(v, spec.rotation); });
         field(json, "z", label, "an integer", [&](json_t* v) {
             if (!json_is_integer(v)) return false;
@@ -233,6 +267,7 @@ private:
         field(json, "fontSize", label, "a positive number", [&](json_t* v) {
             return readNumber(v, spec.fontSize) && spec.fontSize > 0;
         });
+        bound(spec.fontSize, 1, kLargestSize, label, "fontSize");
         pathField(json, "file", label, spec.file);
         if (spec.kind == NodeKind::Particle && spec.file.empty())
             problem("particle node '%s' names no \"file\"", label.c_str());
@@ -290,8 +325,11 @@ private:
         }
         if (json_t* fps = json_object_get(json, "fps")) {
             float value = 0;
-            if (readNumber(fps, value) && value > 0 && value <= 1000) data->fps = value;
-            else problem("timeline \"fps\" should be a number above 0; using %g", double(data->fps));
+            if (readNumber(fps, value) && value >= kSlowestFps && value <= kFastestFps) data->fps = value;
+            else if (readNumber(fps, value) && value > 0) {
+                data->fps = std::clamp(value, kSlowestFps, kFastestFps);
+                problem("timeline \"fps\" %g is out of range; held at %g", double(value), double(data->fps));
+            } else problem("timeline \"fps\" should be a number above 0; using %g", double(data->fps));
         }
         int lastFrame = 0;
         readAnimations(json_object_get(json, "animations"), *data, lastFrame);
@@ -299,7 +337,8 @@ private:
         data->duration = lastFrame;
         if (json_t* duration = json_object_get(json, "duration")) {
             if (json_is_integer(duration) && json_integer_value(duration) >= 0)
-                data->duration = int(std::min<json_int_t>(json_integer_value(duration), 10000000));
+                data->duration = boundFrame(int(std::min<json_int_t>(json_integer_value(duration), 10000000)),
+                                            "timeline", "duration");
             else problem("timeline \"duration\" should be a frame number; using %d", lastFrame);
         }
         return data;
@@ -333,6 +372,8 @@ private:
                 problem("animation '%s' needs frames \"start\" <= \"end\"; skipped", animation.name.c_str());
                 continue;
             }
+            animation.start = boundFrame(animation.start, "animation", animation.name);
+            animation.end = boundFrame(animation.end, "animation", animation.name);
             if (data.animationIndex(animation.name) >= 0) {
                 problem("animation '%s' is named twice; the first one counts", animation.name.c_str());
                 continue;
@@ -420,6 +461,9 @@ private:
                         propertyName, k, propertyName);
                 continue;
             }
+            key.frame = boundFrame(key.frame, "track", track.node);
+            if (track.property == TrackProperty::Position) bound(key.value, -kFarthest, kFarthest, track.node, "position");
+            if (track.property == TrackProperty::Scale) bound(key.value, -kLargestScale, kLargestScale, track.node, "scale");
             if (json_t* ease = json_object_get(item, "ease")) {
                 std::string name = json_is_string(ease) ? json_string_value(ease) : "";
                 if (name == "instant") key.instant = true;

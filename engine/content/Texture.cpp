@@ -189,6 +189,13 @@ int TextureCache::uploadAhead(SDL_Renderer* renderer, double budgetSeconds) {
     return uploaded;
 }
 
+std::vector<Texture*> TextureCache::undecoded() const {
+    std::vector<Texture*> waiting;
+    for (const auto& [key, texture] : textures_)
+        if (!texture->pixelsReady()) waiting.push_back(texture.get());
+    return waiting;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->referenceCount() == 1 && !AutoreleasePool::instance().contains(it->second.get())) {

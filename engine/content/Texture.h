@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -92,6 +93,9 @@ public:
     // its first frame. Returns how many were uploaded. Main thread; allocates nothing.
     int uploadAhead(SDL_Renderer* renderer, double budgetSeconds);
     size_t count() const { return textures_.size(); }
+    // The cached pictures whose pixels are not decoded yet (headless: those no frame
+    // has drawn), so a check can decode them and hear of a broken one.
+    std::vector<Texture*> undecoded() const;
 
 private:
     std::unordered_map<std::string, RefPtr<Texture>> textures_;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "engine/base/FileRead.h"
+#include "engine/base/FileWrite.h"
 #include "engine/base/ThreadPriority.h"
 #include "engine/base/Log.h"
 
@@ -32,13 +34,12 @@ Settings::Type typeOf(const Settings::Value& value) {
 }
 
 // Temp file, fsync, rename, fsync of the folder: the file on disk is always the old
-// or the new one. The temp name is made fresh (O_EXCL, no links followed), so a FIFO,
-// a link or a folder left under that name can neither block nor redirect the write.
-// Any thread.
+// or the new one. The temp file has a name of its own (createFileBeside), so two
+// games on one folder never write into each other's, and a FIFO, a link or a folder
+// left under some name can neither block nor redirect the write. Any thread.
 bool writeSettingsFile(const std::string& path, const std::string& text, int& error) {
-    const std::string temp = path + ".tmp";
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = engine::createFileBeside(path, ".tmp", temp);
     if (fd < 0) {
         error = errno;
         return false;
@@ -175,7 +176,26 @@ void Settings::open(const std::string& directory) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     path_ = (std::filesystem::path(directory) / "settings.json").string();
+    removeStaleTemporaryFiles(directory);
     load();
+}
+
+// A write killed half way leaves its temporary file behind (a name of its own each
+// time): those an hour old are no write in progress, of this game or another.
+void Settings::removeStaleTemporaryFiles(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != std::string("settings.json.XXXXXX.tmp").size() || name.rfind("settings.json.", 0) != 0 ||
+            name.compare(name.size() - 4, 4, ".tmp") != 0)
+            continue;
+        std::error_code ignored;
+        const auto written = fs::last_write_time(it->path(), ignored);
+        if (!ignored && now - written > std::chrono::hours(1) && it->is_regular_file(ignored))
+            fs::remove(it->path(), ignored);
+    }
 }
 
 void Settings::reset() {

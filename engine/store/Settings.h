@@ -90,6 +90,7 @@ private:
     class Writer;
     void write(std::string_view key, Value value);
     void load();
+    static void removeStaleTemporaryFiles(const std::string& directory);
     bool known(std::string_view key, const Value& value) const;
     void dropUnknown(const char* when);
     std::string fileText() const;

@@ -341,9 +341,9 @@ TEST_F(DeviceAudio, TheSpasLoudestMomentIsMixedWithoutClipping) {
     for (const char* path : {"sounds/selection.mp3", "sounds/selection.mp3", "sounds/spa-scene/strip-remove.mp3",
                              "sounds/spa-scene/speaking/when-wax-strip-use.mp3"})
         audio.playEffect(path);
-    // Three seconds of sound mixed, or ten of the wall clock on a busy machine.
+    // Three seconds of sound mixed (at most a minute of the wall clock, however busy the machine).
     const uintmax_t threeSeconds = 44100u * 4 * 3;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::filesystem::file_size(dir.file("played.raw")) < threeSeconds &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -376,11 +376,11 @@ protected:
         DeviceAudio::TearDown();
         engine::PictureDecoder::instance().stop();
     }
-    // Starts what is decoded until every one sounds, or ten seconds of wall clock (the
+    // Starts what is decoded until every one sounds, or a minute of wall clock (the
     // decoders are background threads: a busy machine gives them little).
     static void startWhenDecoded(const std::vector<int>& ids) {
         Audio& audio = Audio::instance();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             audio.startDecodedEffects();
             bool channelsTaken = Mix_Playing(-1) >= int(ids.size());

@@ -58,9 +58,10 @@ protected:
         for (const char* file : {"exitImage.png", "adImage.png", "newImage.png"}) std::remove(dir_.file(file).c_str());
     }
 
-    // A loopback server for this test (at most 30 s), which the promotion asks from now on.
+    // A loopback server for this test (it outlives a slow machine's run; the test stops
+    // it), which the promotion asks from now on.
     promo::PromoServer& serve(promo::ServerOptions options = {}) {
-        options.lifetimeSeconds = 30;
+        options.lifetimeSeconds = 600;
         servers_.push_back(std::make_unique<promo::PromoServer>(options));
         std::string error;
         EXPECT_TRUE(servers_.back()->start(error)) << error;
@@ -102,8 +103,9 @@ protected:
     }
 
     // Steps until `done`, each step about 2 ms of wall clock (the network's answers come
-    // in real time); false when `seconds` of wall clock passed first.
-    static bool stepUntil(const std::function<bool()>& done, double seconds = 5) {
+    // in real time); false when `seconds` of wall clock passed first (a bound for a
+    // loopback answer that never comes, however busy the machine).
+    static bool stepUntil(const std::function<bool()>& done, double seconds = 60) {
         auto start = std::chrono::steady_clock::now();
         while (!done()) {
             if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds) return false;

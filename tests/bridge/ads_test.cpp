@@ -351,7 +351,7 @@ TEST_F(Ads, TheSqueezeFollowsTheBannerAtEveryWindowHeight) {
         float scale;
     };
     for (Case c : {Case{640, 50, 0.921875f}, Case{400, 32, 0.92f}, Case{1000, 90, 0.91f}, Case{640, 0, 1.0f},
-                   Case{640, 640, bridge::kMinimumSceneScale}, Case{1, 50, bridge::kMinimumSceneScale}}) {
+                   Case{640, 640, 0.75f}, Case{1, 50, 0.75f}}) {
         SCOPED_TRACE(std::to_string(c.banner) + " on " + std::to_string(c.windowHeight));
         toJava.clear();
         engine::WindowMetrics::setPixelSize(960, c.windowHeight);

@@ -176,10 +176,10 @@ TEST_F(Bridge, BannerHeightReportIsStoredAndTheCallbackIsNotRun) {
         {"a sign is not a digit", 1000, R"("-5")", 0, "device scene height 1000", "scale of scene 1.000000"},
         {"not text", 1000, "true", 0, "device scene height 1000", "scale of scene 1.000000"},
         {"an object", 1000, R"({"h":"100"})", 0, "device scene height 1000", "scale of scene 1.000000"},
-        {"the whole scene is held at half", 1000, R"("1000")", 1000, "device scene height 1000",
-         "scale of scene 0.500000"},
+        {"the whole scene is held at three quarters", 1000, R"("1000")", 1000, "device scene height 1000",
+         "scale of scene 0.750000"},
         {"too many digits", 1000, R"("99999999999999999999")", INT_MAX, "device scene height 1000",
-         "scale of scene 0.500000"},
+         "scale of scene 0.750000"},
     };
     for (const Case& c : cases) {
         NDKHelper::removeAllSelectors();
@@ -252,6 +252,7 @@ TEST_F(Bridge, BannerHeightOnAnUnregisteredNameChangesNothing) {
     EXPECT_TRUE(sent.empty());
 }
 
+// A banner takes at most a quarter of the scene, however tall the Java side says it is.
 TEST_F(Bridge, BannerScaleNeverReachesZero) {
     struct Case {
         int banner, scene;
@@ -259,9 +260,9 @@ TEST_F(Bridge, BannerScaleNeverReachesZero) {
         bool clamped;
     };
     const Case cases[] = {
-        {0, 640, 1.0f, false},   {64, 640, 0.9f, false},  {320, 640, 0.5f, false},
-        {321, 640, 0.5f, true},  {640, 640, 0.5f, true},  {INT_MAX, 640, 0.5f, true},
-        {50, 0, 1.0f, true},     {0, 0, 1.0f, true},
+        {0, 640, 1.0f, false},    {64, 640, 0.9f, false},   {160, 640, 0.75f, false},
+        {161, 640, 0.75f, true},  {400, 640, 0.75f, true},  {640, 640, 0.75f, true},
+        {INT_MAX, 640, 0.75f, true}, {270, 1080, 0.75f, false}, {50, 0, 1.0f, true}, {0, 0, 1.0f, true},
     };
     for (const Case& c : cases) {
         bridge::BannerScale result = bridge::bannerScale(c.banner, c.scene);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/FileRead.h"
@@ -54,6 +55,13 @@ std::string difference(SDL_Surface* a, SDL_Surface* b) {
             }
     }
     return "";
+}
+
+// The names of the files in `folder`.
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 // A small PNG of `colourType` and `depth`, its bytes a fixed pattern.
@@ -202,10 +210,40 @@ TEST(PngFile, AWrittenPictureReadsBackExactlyOrIsNotLeftBehind) {
     ASSERT_TRUE(back);
     Surface rgba(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
     EXPECT_EQ(difference(rgba.get(), pixels.get()), "");
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"shot.png"});
 
     const std::string nowhere = dir.file("no-such-folder/shot.png");
     EXPECT_FALSE(writePng(pixels.get(), nowhere));
-    EXPECT_FALSE(std::filesystem::exists(nowhere + ".part"));
     EXPECT_FALSE(writePng(nullptr, path));
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"shot.png"});
+}
+
+// Writers of one picture at once (games sharing a folder, each saving its photo): the
+// file is always one of their pictures whole, and nothing is left beside it. They once
+// shared one temporary name and renamed each other's half-written files into place.
+TEST(PngFile, PicturesWrittenAtOnceToOnePathLeaveOneOfThemWhole) {
+    TempDir dir;
+    const std::string path = dir.file("GalleryImageName.png");
+    std::vector<Surface> pictures;
+    for (int writer = 0; writer < 4; ++writer) {
+        pictures.emplace_back(SDL_CreateRGBSurfaceWithFormat(0, 240, 160, 32, SDL_PIXELFORMAT_RGBA32));
+        auto* bytes = static_cast<uint8_t*>(pictures.back()->pixels);
+        for (int i = 0; i < pictures.back()->pitch * pictures.back()->h; ++i) bytes[i] = uint8_t(i * (writer + 3) + i / 251);
+    }
+    for (int round = 0; round < 15; ++round) {
+        std::vector<std::thread> writers;
+        std::vector<char> written(pictures.size(), 0);
+        for (size_t writer = 0; writer < pictures.size(); ++writer)
+            writers.emplace_back([&, writer] { written[writer] = writePng(pictures[writer].get(), path); });
+        for (std::thread& writer : writers) writer.join();
+        EXPECT_EQ(std::count(written.begin(), written.end(), 1), 4) << "round " << round;
+        std::string bytes;
+        ASSERT_EQ(readRegularFile(path, 1 << 24, bytes), FileReadResult::Read);
+        Surface back(decodePng(bytes));
+        ASSERT_TRUE(back) << "round " << round << ": the picture does not decode";
+        bool one = false;
+        for (const Surface& picture : pictures) one = one || difference(back.get(), picture.get()).empty();
+        EXPECT_TRUE(one) << "round " << round << ": no writer's picture";
+        EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"GalleryImageName.png"});
+    }
 }

@@ -282,6 +282,43 @@ TEST_F(SceneFiles, ProblemsInsideAFileAreLoggedAndTheRestLoads) {
     EXPECT_FLOAT_EQ(bent->rotation(), 5);
 }
 
+// Numbers no scene needs (a tool a million screens away, a scale that fills the sky,
+// an animation of days) are held at a bound and said: once they left pool repair
+// unfinishable with nothing in the log.
+TEST_F(SceneFiles, OutOfRangeNumbersAreHeldAtABoundAndLogged) {
+    writeScene("absurd.csb", R"({"name": "root", "kind": "node", "children": [
+        {"name": "far", "kind": "node", "position": [1e30, -5e9]},
+        {"name": "huge", "kind": "node", "scale": 1e12, "size": [1e9, 20]},
+        {"name": "fine", "kind": "node", "position": [1300, -200], "scale": [10.2, -1], "size": [1000, 640]}]})",
+               R"({"fps": 0.001, "duration": 9000000,
+                   "animations": [{"name": "forever", "start": 10, "end": 9000000}],
+                   "tracks": [{"node": "fine", "property": "position",
+                               "keys": [{"frame": 0, "value": [0, 0]}, {"frame": 8000000, "value": [4e20, 1]}]}]})");
+    Node* root = SceneFile::createNode("absurd.csb");
+    EXPECT_EQ(root->childByName("far")->position(), Vec2(100000, -100000));
+    EXPECT_FLOAT_EQ(root->childByName("huge")->scaleX(), 1000);
+    EXPECT_FLOAT_EQ(root->childByName("huge")->contentSize().width, 16384);
+    EXPECT_EQ(root->childByName("fine")->position(), Vec2(1300, -200));
+    EXPECT_FLOAT_EQ(root->childByName("fine")->scaleX(), 10.2f);
+    const std::vector<std::vector<std::string>> said = {
+        {"absurd.csb", "'far'", "position", "held at [100000, -100000]"},
+        {"absurd.csb", "'huge'", "scale", "held at [1000, 1000]"},
+        {"absurd.csb", "'huge'", "size", "held at [16384, 20]"},
+        {"absurd.csb", "fps", "held at 10"},
+        {"absurd.csb", "duration", "held at 7200"},
+        {"absurd.csb", "animation 'forever'", "held at 7200"},
+        {"absurd.csb", "track 'fine'", "frame 8000000", "held at 7200"},
+        {"absurd.csb", "'fine'", "[4e+20, 1]", "held at [100000, 1]"},
+    };
+    for (const auto& needles : said) EXPECT_EQ(traceLines(needles).size(), 1u) << needles[1] << " " << needles[2];
+    EXPECT_TRUE(traceLines({"absurd.csb", "'fine'", "held at [1300"}).empty());
+
+    Timeline* timeline = SceneFile::createTimeline("absurd.csb");
+    root->runAction(timeline);
+    EXPECT_FLOAT_EQ(timeline->fps(), 10);
+    EXPECT_EQ(timeline->duration(), 7200);
+}
+
 TEST_F(SceneFiles, ChangedFileIsReadAgain) {
     writeScene("v.csb", R"({"name": "one", "kind": "node"})");
     EXPECT_EQ(SceneFile::createNode("v.csb")->name(), "one");

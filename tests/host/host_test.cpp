@@ -59,12 +59,52 @@ TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
     }
 }
 
-TEST(HostCommandLine, AScriptTargetThatNamesNoNodeStopsWithItsLine) {
+// A command that cannot do what it says stops the run with status 2, its file and line:
+// a test reading the shot or dump after it would read an old file or none.
+TEST(HostCommandLine, AScriptCommandThatFailsStopsWithItsLine) {
     TempDir dir;
-    dir.write("s.txt", "wait 0.1\ntap @noSuchNode\n");
-    HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data"));
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find(dir.file("s.txt") + ":2: no node '@noSuchNode'"), std::string::npos) << run.output;
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"wait 0.1\ntap @noSuchNode\n", ":2: no node '@noSuchNode'"},
+        {"wait 0.1\nshot /proc/no-such-folder/a.png\n", ":2: could not write the shot /proc/no-such-folder/a.png"},
+        {"wait 0.1\n\ndump /proc/no-such-folder/a.json\n", ":3: could not write the dump /proc/no-such-folder/a.json"},
+        {"until enter scene=NoSuchScene 1.5\n", ":1: no enter scene=NoSuchScene within 1.5 s"},
+        // The main menu came before the tap began: that `until` never hears of it.
+        {"wait 7\ntap 1 1\nuntil replace scene=MainMenu 1\n", ":3: no replace scene=MainMenu within 1 s"},
+    };
+    for (const Case& c : cases) {
+        dir.write("s.txt", c.script);
+        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data"));
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_NE(run.output.find(dir.file("s.txt") + c.says), std::string::npos) << c.script << run.output;
+    }
+}
+
+// `until` plays on as soon as the event is written (also when it came during the
+// command before it), and no sooner.
+TEST(HostCommandLine, UntilWaitsForTheEventItNames) {
+    TempDir dir;
+    struct Case {
+        const char* script;
+        const char* endsAt;  // the exit's time: the main menu's entrance ends at 6.8 s
+    } cases[] = {
+        {"until enter scene=MainMenu 60\n", "6.8"},
+        {"wait 7\nuntil enter scene=MainMenu 60\n", "7"},
+        {"until replace scene=Splash fade=0.4 60\nwait 0.1\nuntil enter scene=MainMenu 60\nwait 0.2\n", "7"},
+        // A row of them waits for its events in any order.
+        {"until enter scene=MainMenu 60\nuntil replace scene=MainMenu 60\n", "6.8"},
+    };
+    for (const Case& c : cases) {
+        dir.write("s.txt", c.script);
+        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") +
+                              " --trace " + dir.file("t.jsonl"));
+        ASSERT_EQ(run.status, 0) << c.script << run.output;
+        std::string trace = dir.read("t.jsonl");
+        EXPECT_NE(trace.find("{\"t\": " + std::string(c.endsAt) + ", \"ev\": \"exit\""), std::string::npos)
+            << c.script << trace.substr(trace.size() > 300 ? trace.size() - 300 : 0);
+    }
 }
 
 TEST(HostCommandLine, SameScriptAndSeedGiveTheSameTrace) {

@@ -28,9 +28,10 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "foreground\n"
         "shot out.png\n"
         "dump tree.json\n"
+        "until download file=adImage.png ok=true 30\n"
         "quit\n";
     ASSERT_TRUE(host::parseScript("s.txt", text, script, error)) << error;
-    ASSERT_EQ(script.commands.size(), 14u);
+    ASSERT_EQ(script.commands.size(), 15u);
     using K = host::ScriptCommand::Kind;
     EXPECT_EQ(script.commands[0].kind, K::Wait);
     EXPECT_EQ(script.commands[0].line, 4);
@@ -43,6 +44,14 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[6].finger, 1);
     EXPECT_EQ(script.commands[8].text, "{\"calling_method_name\": \"x\",  \"a\": 1}");
     EXPECT_EQ(script.commands[11].text, "out.png");
+    EXPECT_EQ(script.commands[13].kind, K::Until);
+    EXPECT_EQ(script.commands[13].text, "download");
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(script.commands[13].fields, (Fields{{"file", "adImage.png"}, {"ok", "true"}}));
+    EXPECT_EQ(script.commands[13].seconds, 30);
+    EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 30");
+    script.commands[13].seconds = 0.0001;  // written in full: it reads back above 0
+    EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 1e-04");
 }
 
 TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
@@ -64,6 +73,11 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
         {"shot\n", "play.txt:1: shot needs one file name"},
         {"drag 1 2 3 4\n", "play.txt:1: bad or missing seconds"},
         {"\n\n# fine\nscrub 1 2 -5 1\n", "play.txt:4: scrub wants radius and seconds >= 0"},
+        {"until enter\n", "play.txt:1: until wants an event kind and the most seconds to wait (until EV [FIELD=VALUE ...] S)"},
+        {"until enter scene=Hub\n", "play.txt:1: until wants the most seconds to wait (> 0) last"},
+        {"until enter 0\n", "play.txt:1: until wants the most seconds to wait (> 0) last"},
+        {"until enter scene 5\n", "play.txt:1: until wants FIELD=VALUE, not 'scene'"},
+        {"until enter =Hub 5\n", "play.txt:1: until wants FIELD=VALUE, not '=Hub'"},
     };
     for (const Case& c : cases) {
         Script script;
@@ -71,6 +85,20 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
         EXPECT_FALSE(host::parseScript("play.txt", c.text, script, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+// A script's memory is bounded by its commands, not only its bytes: 16 MiB of "wait 0"
+// once made 2.4 million commands and 634 MB.
+TEST(ScriptParser, AScriptOfMoreCommandsThanTheBoundIsRefused) {
+    std::string text;
+    for (int i = 0; i < 500000; ++i) text += "wait 0\n";
+    Script script;
+    std::string error;
+    EXPECT_TRUE(host::parseScript("long.txt", "# the most there may be\n" + text, script, error)) << error;
+    EXPECT_EQ(script.commands.size(), 500000u);
+    EXPECT_FALSE(host::parseScript("long.txt", text + "\n# one more:\ntap 1 2\n", script, error));
+    EXPECT_EQ(error, "long.txt:500003: more than 500000 commands");
+    EXPECT_TRUE(script.commands.empty());
 }
 
 // Found by fuzzing: a line of stray carriage returns read as a command without a name

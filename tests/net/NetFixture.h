@@ -23,9 +23,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    // A server that lives for the test (at most 30 s); its faults may change later.
+    // A server that lives for the test (it outlives a slow machine's run; the test stops
+    // it); its faults may change later.
     promo::PromoServer& startServer(promo::ServerOptions options = {}) {
-        options.lifetimeSeconds = 30;
+        options.lifetimeSeconds = 600;
         auto server = std::make_unique<promo::PromoServer>(options);
         std::string error;
         EXPECT_TRUE(server->start(error)) << error;
@@ -45,7 +46,7 @@ protected:
 
     // Steps (about 2 ms of wall clock each) until `done` or `seconds` of wall clock
     // have passed; returns the wall-clock seconds it took.
-    static double runUntil(const std::function<bool()>& done, double seconds = 10) {
+    static double runUntil(const std::function<bool()>& done, double seconds = 60) {
         auto start = std::chrono::steady_clock::now();
         auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
         while (!done() && elapsed() < seconds) {

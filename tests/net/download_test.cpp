@@ -138,7 +138,7 @@ TEST_F(Download, ADestroyedDownloaderCallsNobodyAndLeavesNoPartialFile) {
     promo::PromoServer& server = startServer({.faults = {.delayMilliseconds = 300}});
     std::string url = server.baseUrl() + promo::kPanelPicturePath;
     downloader->createDownloadFileTasks({{url, dir.file("adImage.png"), url}}, "promotionLoader");
-    runUntil([&] { return server.requestCount(promo::kPanelPicturePath) == 1; }, 5);
+    runUntil([&] { return server.requestCount(promo::kPanelPicturePath) == 1; });
     downloader->createDownloadFileTasks({{"not a link", dir.file("newImage.png"), "x"}}, "thumbLoader");
     downloader.reset();
     EXPECT_FALSE(engine::Stage::instance().needsRealTime());

@@ -114,7 +114,7 @@ TEST_F(Http, ShutdownMidFlightCallsNobodyAndTheClientWorksAfterwards) {
     int calls = 0;
     auto count = [&calls](const HttpResponse&) { ++calls; };
     HttpClient::shared().send({.url = server.baseUrl() + promo::kExitIndexPath, .callback = count});
-    runUntil([&] { return server.requestCount(promo::kExitIndexPath) == 1; }, 5);
+    runUntil([&] { return server.requestCount(promo::kExitIndexPath) == 1; });
     HttpClient::shared().send({.url = "not a web address", .callback = count});  // a failure waiting for the next step
     HttpClient::shared().shutdown();
     EXPECT_EQ(HttpClient::shared().inFlight(), 0u);

@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
         // A recorder in place of the desktop's opener: writes how many arguments it got
-        // and each on its own line.
-        dir.write("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.out\"\n");
+        // and each on its own line (beside its name first: what it wrote is there whole).
+        dir.write("opener", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.out\"\n");
         std::filesystem::permissions(dir.file("opener"), std::filesystem::perms::owner_all);
         OpenUrl::setOpener(dir.file("opener"));
     }
@@ -32,11 +32,10 @@ protected:
 
     std::string traced() const { return dir.read("trace.jsonl"); }
 
-    // What the recorder wrote, once it has (at most 5 s).
+    // What the recorder wrote, once it has (at most a minute, however busy the machine).
     std::string recorded() const {
-        for (int i = 0; i < 500 && !std::filesystem::exists(dir.file("opener.out")); ++i)
+        for (int i = 0; i < 6000 && !std::filesystem::exists(dir.file("opener.out")); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return dir.read("opener.out");
     }
 

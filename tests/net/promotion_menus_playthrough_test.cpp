@@ -51,6 +51,15 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Waits for the answer to the index at `path` that the scene entered next asks for
+// (not an earlier one: the wait 0 ends the row of untils, so the second one hears
+// only what comes after the scene's replace). The exit menu hears the back key only
+// once it has its answer.
+std::string answerInNextScene(const promo::PromoServer& server, const char* scene, const char* path) {
+    return std::string("until replace scene=") + scene + " 60\nwait 0\nuntil http url=" + server.baseUrl() + path +
+           " 60\n";
+}
+
 // The files the exit popups were built from (their animations name them).
 std::vector<std::string> exitPopupFiles(const Playthrough& run) {
     std::vector<std::string> files;
@@ -74,20 +83,20 @@ std::string tourWithBackKeys() {
 }  // namespace
 
 TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloadedApps) {
-    promo::PromoServer server({.lifetimeSeconds = 30});
+    promo::PromoServer server({.lifetimeSeconds = 600});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     Playthrough run = Playthrough::play(
-        "wait 7.6\n"
+        answerInNextScene(server, "MainMenu", promo::kPanelIndexPath) + "wait 1.1\n"
         "shot main-menu-panel.png\ndump main.json\n"
         "tap @ad\nwait 1\n"
         "tap @newImg\nwait 1\n"
-        "tap @play\nwait 4.5\n"
+        "tap @play\n" + answerInNextScene(server, "GamePlaySceneSelection", promo::kExitIndexPath) + "wait 3.5\n"
         "key back\nwait 1.2\n"
         "shot exit-menu-apps.png\ndump hub.json\n"
         "tap @no\nwait 1\n"
         // Past pool repair's loading screen and its interstitial (4 s from the entry).
-        "tap @Button_0\nwait 6\n"
+        "tap @Button_0\n" + answerInNextScene(server, "GamePlaySceneRenovation", promo::kExitIndexPath) + "wait 4.5\n"
         "key back\nwait 1.2\n"
         "shot exit-menu-apps-in-pool-repair.png\n"
         "tap @rateus\nwait 1\n"
@@ -185,7 +194,7 @@ TEST(PromotionMenusPlaythrough, AServerThatFailsLeavesTheResetValuesAndTheGamePl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        promo::PromoServer server({.lifetimeSeconds = 30, .faults = c.faults});
+        promo::PromoServer server({.lifetimeSeconds = 600, .faults = c.faults});
         std::string error;
         ASSERT_TRUE(server.start(error)) << error;
         Playthrough run = Playthrough::play(tourWithBackKeys(), against(server));
@@ -209,7 +218,7 @@ TEST(PromotionMenusPlaythrough, AServerThatFailsLeavesTheResetValuesAndTheGamePl
 TEST(PromotionMenusPlaythrough, AServerSlowerThanTheTimeoutCostsTheMenusNothing) {
     // Indexes answered only after every limit: the splash gives up after 5 s, the
     // exit menu's own requests are still on their way when the game ends.
-    promo::PromoServer server({.lifetimeSeconds = 40, .faults = {.delayMilliseconds = 12000}});
+    promo::PromoServer server({.lifetimeSeconds = 600, .faults = {.delayMilliseconds = 12000}});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     Playthrough run = Playthrough::play(
@@ -240,11 +249,13 @@ TEST(PromotionMenusPlaythrough, PicturesOfOtherSizesAreShownInTheirSlots) {
         for (size_t i = 0; i < pixels.size(); i += 4) pixels.replace(i, 4, "\xff\xa0\x40\xff", 4);
         content.write(std::string(p.path).substr(1), promo::encodePng(p.width, p.height, pixels));
     }
-    promo::PromoServer server({.folder = content.path(), .lifetimeSeconds = 30});
+    promo::PromoServer server({.folder = content.path(), .lifetimeSeconds = 600});
     ASSERT_TRUE(server.start(error)) << error;
-    Playthrough run = Playthrough::play(
-        "wait 7.6\ndump main.json\ntap @ad/cross\nwait 1\ntap @play\nwait 4.5\nkey back\nwait 1.2\ndump hub.json\n",
-        against(server));
+    Playthrough run = Playthrough::play(answerInNextScene(server, "MainMenu", promo::kPanelIndexPath) +
+                                            "wait 1.1\ndump main.json\ntap @ad/cross\nwait 1\ntap @play\n" +
+                                            answerInNextScene(server, "GamePlaySceneSelection", promo::kExitIndexPath) +
+                                            "wait 3.5\nkey back\nwait 1.2\ndump hub.json\n",
+                                        against(server));
     ASSERT_EQ(run.status, 0) << run.output;
     Dump main = readDump(run, "main.json"), hub = readDump(run, "hub.json");
     ASSERT_TRUE(main.node("ad") && main.node("newImg") && hub.node("exitAd_0")) << run.traceText;

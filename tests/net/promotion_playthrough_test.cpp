@@ -28,10 +28,14 @@ Playthrough::Options against(const promo::PromoServer& server) {
 }  // namespace
 
 TEST(PromotionPlaythrough, TheSplashFetchesIndexesAndPicturesFromTheServer) {
-    promo::PromoServer server({.lifetimeSeconds = 30});
+    promo::PromoServer server({.lifetimeSeconds = 600});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
-    Playthrough run = Playthrough::play("wait 3\n", against(server));
+    // The three pictures, in whatever order they come, then a step for their settings.
+    Playthrough run = Playthrough::play(
+        "until download file=exitImage.png 60\nuntil download file=adImage.png 60\n"
+        "until download file=newImage.png 60\nwait 0.1\n",
+        against(server));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("http", "status").size(), 2u) << run.traceText;
     for (const char* path : {promo::kExitIndexPath, promo::kPanelIndexPath}) {
@@ -62,7 +66,7 @@ TEST(PromotionPlaythrough, OfflineTheKeysKeepTheirNothingValues) {
 }
 
 TEST(PromotionPlaythrough, AStallingServerCostsTheGameNothing) {
-    promo::PromoServer server({.lifetimeSeconds = 30, .faults = {.stall = true}});
+    promo::PromoServer server({.lifetimeSeconds = 600, .faults = {.stall = true}});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     // The splash stops the HTTP client after 5 s and the main menu follows.

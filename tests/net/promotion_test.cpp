@@ -45,11 +45,11 @@ protected:
     static int number(std::string_view key) { return engine::Settings::instance().getInt(key, -1); }
     std::string cached(const char* name) const { return data.file(name); }
 
-    // Runs until `count` downloads finished and nothing is in flight (or 5 s passed).
+    // Runs until `count` downloads finished and nothing is in flight (or the bound passed).
     void runCycle(int count) {
         runUntil([count] {
             return Promotion::instance()->completionCount() >= count && !engine::Stage::instance().needsRealTime();
-        }, 5);
+        });
     }
 
     void expectNothingStored() {
@@ -144,7 +144,7 @@ TEST_F(PromotionCycle, IndexesThatDoNotComeStoreNothing) {
         }
         Promotion::setServerAddress(base);
         Promotion::instance()->callForLinks();
-        runUntil([] { return !engine::Stage::instance().needsRealTime(); }, 5);
+        runUntil([] { return !engine::Stage::instance().needsRealTime(); });
         engine::Stage::instance().step();  // failures without a connection arrive at the next step
         EXPECT_FALSE(flag(keys::laodingImages)) << c.what;
         expectNothingStored();
@@ -212,9 +212,9 @@ TEST_F(PromotionCycle, DestroyingTheInstanceMidFlightCallsNothing) {
     promo::PromoServer& server = startServer({.faults = {.delayMilliseconds = 200}});
     Promotion::setServerAddress(server.baseUrl());
     Promotion::instance()->callForLinks();
-    runUntil([&] { return server.requestCount(promo::kPanelIndexPath) == 1; }, 5);
+    runUntil([&] { return server.requestCount(promo::kPanelIndexPath) == 1; });
     Promotion::destroyInstance();
-    runUntil([] { return !engine::Stage::instance().needsRealTime(); }, 5);
+    runUntil([] { return !engine::Stage::instance().needsRealTime(); });
     expectNothingStored();
     EXPECT_TRUE(flag(keys::laodingImages)) << "the splash's value, untouched";
 }

@@ -36,7 +36,7 @@ struct VariantServer {
         std::ofstream(index, std::ios::binary | std::ios::trunc) << body;
         promo::ServerOptions options;
         options.folder = folder.path();
-        options.lifetimeSeconds = 60;
+        options.lifetimeSeconds = 600;
         server = std::make_unique<promo::PromoServer>(options);
         return server->start(error);
     }

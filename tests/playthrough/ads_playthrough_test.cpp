@@ -151,6 +151,48 @@ TEST(AdsPlaythrough, TheSqueezeFollowsTheBannerAtEveryWindowHeight) {
     }
 }
 
+// However tall a banner the Java side reports, the level takes at most a quarter of its
+// height off (said in the log), and the exit popup, closed, is not shown and answers no
+// tap: once it showed in the band above a level squeezed to half, and its yes quit the
+// game. Yes sits at (370, 460) in the squeezed pool repair of old; tapped closed, before
+// and after the popup was opened and closed again, it ends nothing.
+TEST(AdsPlaythrough, UnderAnyBannerTheClosedExitPopupIsNeitherShownNorAnswers) {
+    struct Case {
+        const char* banner;
+        double layerHeight;  // the level's height on screen (640 design pixels)
+        bool clamped;
+    };
+    for (Case c : {Case{"50", 590, false}, Case{"160", 480, false}, Case{"200", 480, true}, Case{"400", 480, true},
+                   Case{"99999999", 480, true}}) {
+        SCOPED_TRACE(c.banner);
+        const std::string banner =
+            std::string(R"(java {"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")") +
+            c.banner + "\"}}\n";
+        Playthrough run = Playthrough::play("wait 8\ntap @play\nwait 4\n" + banner +
+                                            "tap @Button_0\nwait 7\n"
+                                            "dump closed.json\ntap 370 460\nwait 1\n"
+                                            "key back\nwait 1.2\ntap @no\nwait 2\n"
+                                            "dump closed-again.json\ntap 370 460\nwait 1\n");
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* file : {"closed.json", "closed-again.json"}) {
+            Dump level = readDump(run, file);
+            ASSERT_TRUE(level.json) << file;
+            EXPECT_NEAR(level.boxHeight(level.layer()), c.layerHeight, 0.5) << file;
+            json_t* popup = findInDump(level.root(), "exitPopup");
+            ASSERT_TRUE(popup) << file;
+            EXPECT_TRUE(json_is_false(json_object_get(popup, "visible"))) << file;
+        }
+        // The game played on to the script's end: the popup opened and closed once.
+        EXPECT_EQ(run.all("anim", "name", "exitIn").size(), 1u);
+        EXPECT_EQ(run.all("anim", "name", "exitOut").size(), 1u);
+        EXPECT_GT(run.trace.back().t, run.timeOf("anim", "name", "exitOut") + 3) << run.traceText;
+        EXPECT_EQ(run.all("log", "text", "bridge: a banner of " + std::string(c.banner) +
+                                            " pixels is more than a scene of 640 pixels can give; scale held at 0.750000")
+                      .empty(),
+                  !c.clamped);
+    }
+}
+
 // The variants the promotion server may choose, each timed from the level's entry
 // with the desktop Java side answering (its interstitial closes 2 s after it is shown).
 TEST(AdsPlaythrough, VariantOneFillsItsBarAndAClosedInterstitialComingLateOnlySqueezesAgain) {

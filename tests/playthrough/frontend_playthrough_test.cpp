@@ -97,7 +97,7 @@ TEST(FrontendLaunch, KeepsTheTimelineAgainstAPromotionServerThatAnswersOrStalls)
     for (const Case& c : {Case{"answers", {}}, Case{"stalls", stalled}}) {
         SCOPED_TRACE(c.name);
         promo::ServerOptions serverOptions;
-        serverOptions.lifetimeSeconds = 30;
+        serverOptions.lifetimeSeconds = 600;
         serverOptions.faults = c.faults;
         promo::PromoServer server(serverOptions);
         std::string error;

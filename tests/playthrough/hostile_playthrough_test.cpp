@@ -61,10 +61,10 @@ TEST(HostileSettings, AnySettingsPathLaunchesToTheMainMenu) {
 // An unwritable folder once logged on every step that changed a setting.
 TEST(HostileSettings, AFolderThatRefusesWritesIsLoggedOnceAndThePlayGoesOn) {
     TempDir data;
-    // A folder under the temp file's name: every write of the store fails.
-    std::filesystem::create_directory(data.file("settings.json.tmp"));
+    // A plain file where the writable folder should be: every write of the store fails.
+    data.write("not-a-folder", "x");
     Playthrough::Options options;
-    options.dataDir = data.path();
+    options.dataDir = data.file("not-a-folder");
     Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_GT(run.all("setting").size(), 20u);
@@ -100,11 +100,12 @@ TEST(HostileSignals, TermAndIntEndAHeadlessRunCleanlyWithTheTraceFlushed) {
                            "--data-dir", dir.file("data")},
                           dir.file("output.txt"));
         ASSERT_TRUE(host.started());
-        // Signalled once the game runs (its first setting is in the trace).
-        for (int i = 0; i < 2000 && dir.read("trace.jsonl").find("\"setting\"") == std::string::npos; ++i)
+        // Signalled once the game runs (its first setting is in the trace; a minute at
+        // most, however long a busy machine takes to start it).
+        for (int i = 0; i < 12000 && dir.read("trace.jsonl").find("\"setting\"") == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         host.signal(number);
-        EXPECT_EQ(host.waitExitStatus(20.0), 128 + number) << dir.read("output.txt");
+        EXPECT_EQ(host.waitExitStatus(60.0), 128 + number) << dir.read("output.txt");
         std::vector<TraceLine> lines;
         std::string problem;
         ASSERT_TRUE(readTrace(dir.read("trace.jsonl"), lines, problem)) << problem;
@@ -139,6 +140,30 @@ TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
     size_t said = 0;
     for (const TraceLine* line : run.all("log")) said += line->str("text") == "main.csb is broken: a plain play button stands in";
     EXPECT_EQ(said, 1u);
+}
+
+// A broken "selection.csb" once gave a hub with no activity to choose: each button
+// stands in where the file puts it, with its activity's picture, and leads to it.
+TEST(HostileData, ABrokenHubSceneFileStillHasItsButtonsThatLeadToTheirActivities) {
+    TempDir data;
+    shadowData(data, {{"scenes/selection.csb", "not a scene file"}});
+    Playthrough::Options options;
+    options.extraArguments = "--data " + data.path();
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    for (Case c : {Case{"Button_0", "GamePlaySceneRenovation"}, Case{"Button_6", "GamePlaySceneCleaning"}}) {
+        SCOPED_TRACE(c.button);
+        Playthrough run = Playthrough::play(std::string("wait 7.5\ntap @play\nwait 4\ntap @") + c.button + "\nwait 2\n",
+                                            options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_GE(run.timeOf("replace", "scene", c.scene), 0) << run.traceText;
+        size_t said = 0;
+        for (const TraceLine* line : run.all("log"))
+            said += line->str("text") == std::string("selection.csb is broken: a plain ") + c.button + " button stands in";
+        EXPECT_EQ(said, 1u);
+    }
 }
 
 // Found by the guided monkey: while the pool camera took its picture, back and next

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -57,6 +58,22 @@ std::string titleWithoutPlay() {
     return result;
 }
 
+// The first half of a data file's bytes.
+std::string halfOf(const std::string& path) {
+    std::ifstream in(std::string(LAGOONETTE_TEST_DATA) + "/" + path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// A 4 x 3 RGBA picture stored interlaced (Adam7).
+const std::string kInterlacedPicture(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x04\x00\x00\x00\x03"
+    "\x08\x06\x00\x00\x01\xc3\xf3\x9e\x50\x00\x00\x00\x2f\x49\x44\x41\x54\x78\x9c\x63\x60\x60\x48\xf9"
+    "\xcf\x50\x01\x22\x18\x16\xa4\xfc\xaf\x00\x62\x06\x1b\x20\x6f\x0b\x48\xc4\x06\xc8\xdb\x02\x12\x61"
+    "\x08\x48\xf9\x6f\x03\xc4\x15\x40\xbc\x05\x88\x01\x5d\x77\x18\x9d\xf7\xa1\xe5\xdb\x00\x00\x00\x00"
+    "\x49\x45\x4e\x44\xae\x42\x60\x82",
+    104);
+
 void copyFolder(const std::string& from, const std::string& to) {
     std::filesystem::create_directories(to);
     for (const auto& entry : std::filesystem::directory_iterator(from))
@@ -92,6 +109,9 @@ TEST(Monkey, StopsWithTheSeedOnWhatAChildWouldMeet) {
         {"a title screen with no way on", {{"scenes/main.csb", titleWithoutPlay()}},
          "a soft lock: no way on has been shown for"},
         {"a picture gone", {{"main/moreFun.png", ""}}, "a data file the game could not find or decode: main/moreFun.png"},
+        // Headless frames are drawn only for shots: the monkey decodes what each scene loads.
+        {"a picture cut in half", {{"main/bg.png", halfOf("main/bg.png")}},
+         "a data file the game could not find or decode: main/bg.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -103,6 +123,16 @@ TEST(Monkey, StopsWithTheSeedOnWhatAChildWouldMeet) {
         EXPECT_NE(run.output.find("seed 4)"), std::string::npos) << run.output;
         EXPECT_TRUE(std::filesystem::exists(dir.file("trace.jsonl.found.json")));
     }
+}
+
+// An interlaced picture is a picture like any other: decoded, nothing missing.
+TEST(Monkey, AnInterlacedPictureIsNoMissingFile) {
+    TempDir dir, data;
+    shadowData(data, {{"main/bg.png", kInterlacedPicture}});
+    MonkeyRun run = runMonkey(dir, {"--monkey", "300", "--seed", "4", "--data", data.path()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.trace.find("\"missing\""), std::string::npos);
+    EXPECT_NE(run.trace.find("\"scene\": \"MainMenu\""), std::string::npos);
 }
 
 TEST(Monkey, GuidedFindsALevelThatNoLongerFinishesOrHasNoWalkthrough) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -22,6 +24,24 @@ protected:
     void TearDown() override {
         Settings::instance().reset();
         engine::Trace::close();
+    }
+    // Files of the folder left beside the settings (temporary files of a write).
+    std::vector<std::string> leftovers(const std::string& folder) const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename() != "settings.json" && entry.path().filename() != "trace.jsonl")
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+    // A folder that refuses every write (a full disk, a read-only mount, for root too):
+    // the store's folder replaced by a plain file, and back.
+    void refuseWrites(const std::string& folder) const {
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "not a folder";
+    }
+    void allowWrites(const std::string& folder) const {
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
     }
     TempDir dir;
 };
@@ -41,7 +61,7 @@ TEST_F(SettingsStore, ValuesSurviveAReopenWithTheirTypes) {
     // A key of another type reads as the fallback, not as a converted value.
     EXPECT_EQ(settings.getInt("isOnMain", 42), 42);
     EXPECT_EQ(settings.getString("missing", "dflt"), "dflt");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+    EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
 }
 
 TEST_F(SettingsStore, BrokenFilesReadAsEmptyAndAreRewrittenWhole) {
@@ -177,28 +197,46 @@ TEST_F(SettingsStore, AStringPastTheCapIsRefusedAndTheKeyKeepsItsValue) {
     EXPECT_EQ(settings.getString("rulesMetaResponce").size(), Settings::kLargestString);
 }
 
+// A write killed half way leaves its temporary file: the next launch removes those an
+// hour old, and leaves a fresh one (another game's write in progress) and other files.
+TEST_F(SettingsStore, TemporaryFilesOfKilledWritesAreRemovedOnceOld) {
+    const auto hoursAgo = [](int hours) { return std::filesystem::file_time_type::clock::now() - std::chrono::hours(hours); };
+    for (const char* name : {"settings.json.a1B2c3.tmp", "settings.json.zzzzzz.tmp", "settings.json.q9q9q9.tmp",
+                             "notes.json.a1B2c3.tmp", "settings.json.tmp"})
+        dir.write(name, "{");
+    std::filesystem::last_write_time(dir.file("settings.json.a1B2c3.tmp"), hoursAgo(2));
+    std::filesystem::last_write_time(dir.file("settings.json.zzzzzz.tmp"), hoursAgo(30));
+    std::filesystem::last_write_time(dir.file("notes.json.a1B2c3.tmp"), hoursAgo(30));
+    std::filesystem::last_write_time(dir.file("settings.json.tmp"), hoursAgo(30));
+    Settings::instance().open(dir.path());
+    std::vector<std::string> left = leftovers(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.json.a1B2c3.tmp", "settings.json.q9q9q9.tmp", "settings.json.tmp"}));
+}
+
 // A folder where nothing can be written (a full disk, a read-only mount): one log line,
 // values kept, quiet retries, and the file written as soon as the folder allows it.
 TEST_F(SettingsStore, AFailingFolderIsLoggedOnceAndRetriedQuietlyUntilItWorks) {
-    // A folder under the temp file's name stands for a disk that refuses every write.
-    std::filesystem::create_directory(dir.file("settings.json.tmp"));
+    const std::string store = dir.file("store");
     ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
     Settings& settings = Settings::instance();
-    settings.open(dir.path());
+    settings.open(store);
+    refuseWrites(store);
     for (int step = 0; step < 20; ++step) {
         settings.setInt("totalCoins", step);
         EXPECT_FALSE(settings.flush());
     }
     EXPECT_EQ(settings.getInt("totalCoins"), 19);
-    std::filesystem::remove(dir.file("settings.json.tmp"));
+    allowWrites(store);
     EXPECT_TRUE(settings.flush());
+    EXPECT_EQ(leftovers(store), std::vector<std::string>{});
     engine::Trace::close();
     std::vector<std::string> logged = logLines(dir.read("trace.jsonl"));
     ASSERT_EQ(logged.size(), 2u);
     EXPECT_NE(logged[0].find("could not write"), std::string::npos);
     EXPECT_NE(logged[1].find("written again"), std::string::npos);
     settings.reset();
-    settings.open(dir.path());
+    settings.open(store);
     EXPECT_EQ(settings.getInt("totalCoins"), 19);
 }
 
@@ -220,7 +258,7 @@ TEST_F(SettingsStore, TheWriterThreadKeepsEveryValueUpToTheLast) {
     settings.setString("adData", "second folder");
     EXPECT_TRUE(settings.finishWriting());
     EXPECT_FALSE(settings.writingInBackground());
-    EXPECT_FALSE(std::filesystem::exists(dir.file("settings.json.tmp")));
+    EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{});
     settings.reset();
     settings.open(dir.path());
     EXPECT_EQ(settings.getInt("totalCoins"), 199);
@@ -232,13 +270,15 @@ TEST_F(SettingsStore, TheWriterThreadKeepsEveryValueUpToTheLast) {
 // The writer's failures are the main thread's to log: once, then quiet retries with
 // the newest values, and the file written as soon as the folder allows it.
 TEST_F(SettingsStore, AFolderThatRefusesTheWriterThreadIsLoggedOnceAndRetried) {
-    std::filesystem::create_directory(dir.file("settings.json.tmp"));
+    const std::string store = dir.file("store");
     ASSERT_TRUE(engine::Trace::open(dir.file("trace.jsonl")));
     Settings& settings = Settings::instance();
-    settings.open(dir.path());
+    settings.open(store);
+    refuseWrites(store);
     ASSERT_TRUE(settings.writeInBackground());
+    // The writer's outcome comes when it comes (a minute at most, however busy the machine).
     auto flushUntil = [&settings](bool wanted) {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 30000; ++i) {
             if (settings.flush() == wanted) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -250,7 +290,7 @@ TEST_F(SettingsStore, AFolderThatRefusesTheWriterThreadIsLoggedOnceAndRetried) {
         settings.setInt("totalCoins", step);
         EXPECT_FALSE(settings.flush());
     }
-    std::filesystem::remove(dir.file("settings.json.tmp"));
+    allowWrites(store);
     ASSERT_TRUE(flushUntil(true));
     EXPECT_TRUE(settings.finishWriting());
     engine::Trace::close();
@@ -259,6 +299,6 @@ TEST_F(SettingsStore, AFolderThatRefusesTheWriterThreadIsLoggedOnceAndRetried) {
     EXPECT_NE(logged[0].find("could not write"), std::string::npos);
     EXPECT_NE(logged[1].find("written again"), std::string::npos);
     settings.reset();
-    settings.open(dir.path());
+    settings.open(store);
     EXPECT_EQ(settings.getInt("totalCoins"), 20);
 }
