@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PromoServer.h"
+#include "engine/base/Log.h"
 #include "Pictures.h"
 #include "playthrough/Playthrough.h"
 #include "support/TempDir.h"
@@ -51,13 +52,14 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Waits for the answer to the index at `path` that the scene entered next asks for
-// (not an earlier one: the wait 0 ends the row of untils, so the second one hears
-// only what comes after the scene's replace). The exit menu hears the back key only
-// once it has its answer.
-std::string answerInNextScene(const promo::PromoServer& server, const char* scene, const char* path) {
-    return std::string("until replace scene=") + scene + " 60\nwait 0\nuntil http url=" + server.baseUrl() + path +
-           " 60\n";
+// Waits for the scene entered next, `seconds` more, and then for the answer to the
+// index at `path` that scene asks for (the second until hears what came since the
+// replace, so an answer already in makes it take no step). The shots are taken at the
+// same step of the scene in every run, and the exit menu hears the back key only once
+// it has its answer.
+std::string answerInNextScene(const promo::PromoServer& server, const char* scene, double seconds, const char* path) {
+    return std::string("until replace scene=") + scene + " 60\nwait " + engine::formatNumber(seconds) +
+           "\nuntil http url=" + server.baseUrl() + path + " 60\n";
 }
 
 // The files the exit popups were built from (their animations name them).
@@ -87,16 +89,16 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
     Playthrough run = Playthrough::play(
-        answerInNextScene(server, "MainMenu", promo::kPanelIndexPath) + "wait 1.1\n"
+        answerInNextScene(server, "MainMenu", 1.2, promo::kPanelIndexPath) +
         "shot main-menu-panel.png\ndump main.json\n"
         "tap @ad\nwait 1\n"
         "tap @newImg\nwait 1\n"
-        "tap @play\n" + answerInNextScene(server, "GamePlaySceneSelection", promo::kExitIndexPath) + "wait 3.5\n"
+        "tap @play\n" + answerInNextScene(server, "GamePlaySceneSelection", 3.9, promo::kExitIndexPath) +
         "key back\nwait 1.2\n"
         "shot exit-menu-apps.png\ndump hub.json\n"
         "tap @no\nwait 1\n"
         // Past pool repair's loading screen and its interstitial (4 s from the entry).
-        "tap @Button_0\n" + answerInNextScene(server, "GamePlaySceneRenovation", promo::kExitIndexPath) + "wait 4.5\n"
+        "tap @Button_0\n" + answerInNextScene(server, "GamePlaySceneRenovation", 4.75, promo::kExitIndexPath) +
         "key back\nwait 1.2\n"
         "shot exit-menu-apps-in-pool-repair.png\n"
         "tap @rateus\nwait 1\n"
@@ -251,9 +253,9 @@ TEST(PromotionMenusPlaythrough, PicturesOfOtherSizesAreShownInTheirSlots) {
     }
     promo::PromoServer server({.folder = content.path(), .lifetimeSeconds = 600});
     ASSERT_TRUE(server.start(error)) << error;
-    Playthrough run = Playthrough::play(answerInNextScene(server, "MainMenu", promo::kPanelIndexPath) +
+    Playthrough run = Playthrough::play(answerInNextScene(server, "MainMenu", 0, promo::kPanelIndexPath) +
                                             "wait 1.1\ndump main.json\ntap @ad/cross\nwait 1\ntap @play\n" +
-                                            answerInNextScene(server, "GamePlaySceneSelection", promo::kExitIndexPath) +
+                                            answerInNextScene(server, "GamePlaySceneSelection", 0, promo::kExitIndexPath) +
                                             "wait 3.5\nkey back\nwait 1.2\ndump hub.json\n",
                                         against(server));
     ASSERT_EQ(run.status, 0) << run.output;
