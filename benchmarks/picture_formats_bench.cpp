@@ -234,7 +234,7 @@ const bool registered = (bench::compareAgainstFloor("BM_PictureFormatPngSpng", "
                          bench::compareAgainstFloor("BM_PictureFormatQoi", "BM_PictureFormatPngLibpngFloor", 0),
                          bench::compareAgainstFloor("BM_PictureFormatLz4", "BM_PictureFormatPngLibpngFloor", 0),
                          bench::compareAgainstFloor("BM_PictureFormatZstd", "BM_PictureFormatPngLibpngFloor", 0),
-                         bench::addCheck("every candidate form holds libpng's pixels exactly",
+                         bench::addCheck("every candidate form holds libpng's pixels exactly", {},
                                          [](std::string& detail) {
                                              const Fixture& f = fixture();
                                              detail = std::to_string(f.inexact.size()) + " pictures changed";
