@@ -168,11 +168,13 @@ void TextureCache::addTexture(std::string_view key, Texture* texture) {
 }
 
 Texture* TextureCache::textureForKey(std::string_view key) const {
-    auto found = textures_.find(std::string(key));
+    auto found = textures_.find(key);
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeTextureForKey(std::string_view key) { textures_.erase(std::string(key)); }
+void TextureCache::removeTextureForKey(std::string_view key) {
+    if (auto found = textures_.find(key); found != textures_.end()) textures_.erase(found);
+}
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
@@ -218,7 +220,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, std::string_view name)
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const {
-    auto found = frames_.find(std::string(name));
+    auto found = frames_.find(name);
     return found == frames_.end() ? nullptr : found->second.get();
 }
 

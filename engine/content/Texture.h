@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/StringKey.h"
 #include "engine/base/Ref.h"
 
 struct SDL_Surface;
@@ -94,7 +94,7 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    StringKeyMap<RefPtr<Texture>> textures_;
 };
 
 // A rectangle of a texture under a name (pixels, origin top left of the texture).
@@ -121,7 +121,7 @@ public:
     size_t count() const { return frames_.size(); }
 
 private:
-    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    StringKeyMap<RefPtr<SpriteFrame>> frames_;
 };
 
 }  // namespace engine
