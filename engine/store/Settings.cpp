@@ -171,6 +171,7 @@ void Settings::open(const std::string& directory) {
     }
     values_.clear();
     dirty_ = false;
+    rewriteDue_ = false;
     writeFailing_ = false;
     std::error_code error;
     std::filesystem::create_directories(directory, error);
@@ -184,6 +185,7 @@ void Settings::reset() {
     values_.clear();
     knownKeys_.clear();
     dirty_ = false;
+    rewriteDue_ = false;
     writeFailing_ = false;
     path_.clear();
 }
@@ -210,7 +212,10 @@ void Settings::dropUnknown(const char* when) {
             ++dropped;
         }
     }
-    if (dropped) logLine("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
+    if (dropped) {
+        logLine("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
+        rewriteDue_ = true;
+    }
 }
 
 void Settings::load() {
@@ -223,6 +228,7 @@ void Settings::load() {
         const char* why = read != FileReadResult::Read ? describe(read) : root ? "not an object" : error.text;
         logLine("settings: %s is unreadable (%s); starting from defaults", path_.c_str(), why);
         json_decref(root);
+        rewriteDue_ = true;
         // Rewritten whole on the next write.
         return;
     }
@@ -236,7 +242,7 @@ void Settings::load() {
         } else if (json_is_string(value) && json_string_length(value) <= kLargestString) {
             values_[key] = std::string(json_string_value(value), json_string_length(value));
         }
-        // Other types are not ours; they are dropped on the next write.
+        else rewriteDue_ = true;  // not ours: dropped on the next write
     }
     json_decref(root);
     dropUnknown("in the file");
@@ -273,10 +279,18 @@ void Settings::write(std::string_view key, Value value) {
         else if (auto* i = std::get_if<long long>(&value)) event.integer("value", *i);
         else event.str("value", std::get<std::string>(value));
     }
+    // Storing the value a key already has changes nothing on disk: no write, no fsync
+    // (unless the file read needs rewriting whole).
     auto found = values_.find(key);
-    if (found == values_.end()) values_.emplace(std::string(key), std::move(value));
-    else found->second = std::move(value);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else if (found->second != value) {
+        found->second = std::move(value);
+    } else if (!rewriteDue_) {
+        return;
+    }
     dirty_ = true;
+    rewriteDue_ = false;
 }
 
 void Settings::setBool(std::string_view key, bool value) { write(key, value); }

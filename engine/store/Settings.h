@@ -1,6 +1,8 @@
 // The typed key-value settings store (bool, integer, string), persisted as one JSON
 // object in "settings.json" in the writable folder. Reads come from memory; a write
-// marks the store dirty and the stage flushes it at the end of that frame step:
+// that changes a value marks the store dirty (storing the value a key already has is
+// traced but writes nothing) and the stage flushes it at the end of that frame step,
+// once however many values changed in it:
 // temp file, fsync, rename, so a crash leaves the old file or the new one, never a
 // torn mix. A torn or corrupt file reads as empty (the caller's defaults apply), is
 // logged once, and is rewritten whole on the next write.
@@ -102,6 +104,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Type, std::less<>> knownKeys_;
     bool dirty_ = false;
+    bool rewriteDue_ = false;    // the file read held what is not ours: the next write rewrites it
     bool writeFailing_ = false;  // the last flush failed and said so
     std::unique_ptr<Writer> writer_;  // the writer thread, while it runs
 };
