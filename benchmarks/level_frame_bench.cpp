@@ -2,8 +2,9 @@
 // script (tests/support/LevelPlay.h) to the frame with the most draw commands outside
 // fades, and that frame is drawn again and again by our renderer (tree walk, sort,
 // batching, SDL_RenderGeometryRaw). The floor, in the same run on the same renderer:
-// the very batches our renderer sent for that frame, prepared once as plain SDL
-// vertices and replayed with one SDL_RenderGeometry call each. Both end by reading one
+// the very batches our renderer sent for that frame, prepared once (its vertices and
+// each batch's indices) and replayed with one indexed SDL_RenderGeometryRaw call each,
+// as the renderer sends them, so the floor is never slower than our way. Both end by reading one
 // pixel back, so the GPU's work is inside the timing. Drawn as the headless host draws
 // (SDL's offscreen video driver, OpenGL through EGL). Target: ratio <= 1.1 per level.
 #include <SDL.h>
@@ -34,7 +35,7 @@ namespace {
 struct Batch {
     SDL_Texture* texture;
     SDL_BlendMode blend;
-    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;  // into the frame's vertices
 };
 
 struct Display : bench::OffscreenDisplay {
@@ -128,11 +129,14 @@ void plainSdlFrame(benchmark::State& state, unsigned level) {
         state.SkipWithError(label.c_str());
         return;
     }
-    // What our renderer sends for this frame, as plain SDL batches.
+    // What our renderer sends for this frame, prepared once: its vertices as they are
+    // and each batch's indices, replayed as our renderer sends them (one indexed
+    // SDL_RenderGeometryRaw a batch), without the tree walk, the sort or the batching.
     d.clear();
     d.renderer->drawStage();
     const engine::DrawList& list = d.renderer->lastDrawList();
     const std::vector<uint32_t>& order = d.renderer->lastOrder();
+    const std::vector<engine::DrawVertex> vertices = list.vertices;
     std::vector<Batch> batches;
     for (size_t i = 0; i < order.size();) {
         const engine::DrawCommand& first = list.commands[order[i]];
@@ -142,20 +146,20 @@ void plainSdlFrame(benchmark::State& state, unsigned level) {
         for (; j < order.size(); ++j) {
             const engine::DrawCommand& command = list.commands[order[j]];
             if (command.texture != first.texture || command.blend != first.blend) break;
-            for (uint32_t k = 0; k < command.indexCount; ++k) {
-                const engine::DrawVertex& v = list.vertices[list.indices[command.firstIndex + k]];
-                batch.vertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-            }
+            for (uint32_t k = 0; k < command.indexCount; ++k)
+                batch.indices.push_back(int(list.indices[command.firstIndex + k]));
         }
         batches.push_back(std::move(batch));
         i = j;
     }
+    const int stride = int(sizeof(engine::DrawVertex));
     for (auto _ : state) {
         d.clear();
-        SDL_RenderSetScale(d.sdl, 1, 1);
         for (const Batch& batch : batches) {
             if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
-            SDL_RenderGeometry(d.sdl, batch.texture, batch.vertices.data(), int(batch.vertices.size()), nullptr, 0);
+            SDL_RenderGeometryRaw(d.sdl, batch.texture, &vertices[0].x, stride,
+                                  reinterpret_cast<const SDL_Color*>(&vertices[0].r), stride, &vertices[0].u, stride,
+                                  int(vertices.size()), batch.indices.data(), int(batch.indices.size()), 4);
         }
         d.sync();
     }
