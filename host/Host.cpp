@@ -248,10 +248,14 @@ constexpr std::streamsize kLargestScript = 16 << 20;
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.resize(size_t(kLargestScript) + 1);
-    in.read(out.data(), kLargestScript + 1);
-    out.resize(size_t(in.gcount()));
-    return in.gcount() <= kLargestScript && !in.bad();
+    // The buffer grows with what the script holds (a FIFO tells no size beforehand).
+    out.clear();
+    char chunk[64 * 1024];
+    while (in && std::streamsize(out.size()) <= kLargestScript) {
+        in.read(chunk, sizeof chunk);
+        out.append(chunk, size_t(in.gcount()));
+    }
+    return std::streamsize(out.size()) <= kLargestScript && !in.bad();
 }
 
 // The game hears what Java sends; the promotion server address, link hand-off and
