@@ -170,6 +170,7 @@ void Settings::open(const std::string& directory) {
         collectWrites();
     }
     values_.clear();
+    written_.clear();
     dirty_ = false;
     rewriteDue_ = false;
     writeFailing_ = false;
@@ -184,6 +185,7 @@ void Settings::reset() {
     writer_.reset();
     values_.clear();
     knownKeys_.clear();
+    written_.clear();
     dirty_ = false;
     rewriteDue_ = false;
     writeFailing_ = false;
@@ -341,6 +343,7 @@ void Settings::collectWrites() {
     if (!outcome) return;
     noteOutcome(outcome->ok, outcome->error);
     // The values it held are handed over again at this flush.
+    if (!outcome->ok) written_.clear();
     if (!outcome->ok && outcome->last) dirty_ = true;
 }
 
@@ -349,13 +352,22 @@ bool Settings::flush() {
     if (dirty_ && !path_.empty()) {
         std::string text = fileText();
         if (text.empty()) return false;
+        // Values changed and changed back within the step: the file already says this.
+        if (text == written_) {
+            dirty_ = false;
+            return !writer_ || !writeFailing_;
+        }
         if (!writer_) {
             int error = 0;
             const bool ok = writeSettingsFile(path_, text, error);
             noteOutcome(ok, error);
-            if (ok) dirty_ = false;
+            if (ok) {
+                dirty_ = false;
+                written_ = std::move(text);
+            }
             return ok;
         }
+        written_ = text;
         writer_->hand(path_, std::move(text));
         dirty_ = false;
     }

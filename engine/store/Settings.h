@@ -105,6 +105,7 @@ private:
     std::map<std::string, Type, std::less<>> knownKeys_;
     bool dirty_ = false;
     bool rewriteDue_ = false;    // the file read held what is not ours: the next write rewrites it
+    std::string written_;        // the text this store last wrote (or handed the writer)
     bool writeFailing_ = false;  // the last flush failed and said so
     std::unique_ptr<Writer> writer_;  // the writer thread, while it runs
 };
