@@ -28,15 +28,10 @@
 #include "engine/store/Settings.h"
 #include "support/BenchMain.h"
 #include "support/OffscreenDisplay.h"
+#include "support/RecordedFrame.h"
 #include "support/LevelPlay.h"
 
 namespace {
-
-struct Batch {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    std::vector<int> indices;  // into the frame's vertices
-};
 
 struct Display : bench::OffscreenDisplay {
     std::unique_ptr<engine::Renderer> renderer;
@@ -134,36 +129,16 @@ void plainSdlFrame(benchmark::State& state, unsigned level) {
     // SDL_RenderGeometryRaw a batch), without the tree walk, the sort or the batching.
     d.clear();
     d.renderer->drawStage();
-    const engine::DrawList& list = d.renderer->lastDrawList();
-    const std::vector<uint32_t>& order = d.renderer->lastOrder();
-    const std::vector<engine::DrawVertex> vertices = list.vertices;
-    std::vector<Batch> batches;
-    for (size_t i = 0; i < order.size();) {
-        const engine::DrawCommand& first = list.commands[order[i]];
-        Batch batch{first.texture ? first.texture->gpuTexture(d.sdl) : nullptr,
-                    first.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, {}};
-        size_t j = i;
-        for (; j < order.size(); ++j) {
-            const engine::DrawCommand& command = list.commands[order[j]];
-            if (command.texture != first.texture || command.blend != first.blend) break;
-            for (uint32_t k = 0; k < command.indexCount; ++k)
-                batch.indices.push_back(int(list.indices[command.firstIndex + k]));
-        }
-        batches.push_back(std::move(batch));
-        i = j;
-    }
-    const int stride = int(sizeof(engine::DrawVertex));
+    const bench::RecordedFrame frame = bench::recordLastFrame(*d.renderer);
+    std::vector<SDL_Texture*> textures;
+    for (const bench::RecordedBatch& batch : frame.batches)
+        textures.push_back(batch.texture ? const_cast<engine::Texture*>(batch.texture)->gpuTexture(d.sdl) : nullptr);
     for (auto _ : state) {
         d.clear();
-        for (const Batch& batch : batches) {
-            if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
-            SDL_RenderGeometryRaw(d.sdl, batch.texture, &vertices[0].x, stride,
-                                  reinterpret_cast<const SDL_Color*>(&vertices[0].r), stride, &vertices[0].u, stride,
-                                  int(vertices.size()), batch.indices.data(), int(batch.indices.size()), 4);
-        }
+        for (size_t i = 0; i < frame.batches.size(); ++i) bench::drawBatch(d.sdl, frame, frame.batches[i], textures[i]);
         d.sync();
     }
-    state.SetLabel(label + ", " + std::to_string(batches.size()) + " batches");
+    state.SetLabel(label + ", " + std::to_string(frame.batches.size()) + " batches");
 }
 
 const bool registered = [] {

@@ -31,6 +31,7 @@
 #include "engine/scene/DrawList.h"
 #include "support/BenchMain.h"
 #include "support/OffscreenDisplay.h"
+#include "support/RecordedFrame.h"
 
 namespace {
 
@@ -41,19 +42,11 @@ struct FloorPicture {
     size_t header = 0;
 };
 
-// One batch of the game's first frame: its picture (an index into the floor's, or -1:
-// a flat colour or a picture made in the build, a label) and its indices.
-struct FloorBatch {
-    int picture;
-    SDL_BlendMode blend;
-    std::vector<int> indices;
-};
-
 struct SceneFixture {
     std::string file;                  // the largest scene file, as the game names it
     std::vector<FloorPicture> pictures;  // the load-ready files its first frame uploads
-    std::vector<engine::DrawVertex> vertices;  // the first frame as our renderer sent it
-    std::vector<FloorBatch> batches;
+    bench::RecordedFrame frame;        // the first frame as our renderer sent it
+    std::vector<int> batchPicture;     // each batch's picture (-1: flat colour or a label)
 
     bench::OffscreenDisplay display;
     std::unique_ptr<engine::Renderer> renderer;
@@ -72,24 +65,9 @@ struct SceneFixture {
         // The game's first frame once: the pictures it put on the GPU are the floor's.
         engine::Node* root = engine::SceneFile::createNode(file);
         renderer->drawTree(root);
-        const engine::DrawList& list = renderer->lastDrawList();
-        const std::vector<uint32_t>& order = renderer->lastOrder();
-        vertices = list.vertices;
+        frame = bench::recordLastFrame(*renderer);
         std::map<const engine::Texture*, int> index;
-        for (size_t i = 0; i < order.size();) {
-            const engine::DrawCommand& first = list.commands[order[i]];
-            FloorBatch batch{pictureIndex(first.texture, index),
-                             first.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, {}};
-            size_t j = i;
-            for (; j < order.size(); ++j) {
-                const engine::DrawCommand& command = list.commands[order[j]];
-                if (command.texture != first.texture || command.blend != first.blend) break;
-                for (uint32_t k = 0; k < command.indexCount; ++k)
-                    batch.indices.push_back(int(list.indices[command.firstIndex + k]));
-            }
-            batches.push_back(std::move(batch));
-            i = j;
-        }
+        for (const bench::RecordedBatch& batch : frame.batches) batchPicture.push_back(pictureIndex(batch.texture, index));
         engine::TextureCache::instance().removeAllTextures();
         engine::AutoreleasePool::instance().drain();
     }
@@ -153,23 +131,19 @@ void BM_SceneBuildDecodeUploadDrawFloor(benchmark::State& state) {
     SceneFixture& f = fixture();
     std::string bytes;
     std::vector<SDL_Texture*> textures;
-    const int stride = int(sizeof(engine::DrawVertex));
-    const engine::DrawVertex* v = f.vertices.data();
     for (auto _ : state) {
         f.display.clear();
         decodeAndUpload(f, bytes, textures);
-        for (const FloorBatch& batch : f.batches) {
-            SDL_Texture* texture = batch.picture >= 0 ? textures[size_t(batch.picture)] : nullptr;
-            if (texture) SDL_SetTextureBlendMode(texture, batch.blend);
-            SDL_RenderGeometryRaw(f.display.sdl, texture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r),
-                                  stride, &v->u, stride, int(f.vertices.size()), batch.indices.data(),
-                                  int(batch.indices.size()), 4);
+        for (size_t i = 0; i < f.frame.batches.size(); ++i) {
+            const int picture = f.batchPicture[i];
+            bench::drawBatch(f.display.sdl, f.frame, f.frame.batches[i],
+                             picture >= 0 ? textures[size_t(picture)] : nullptr);
         }
         f.display.sync();
         for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
     }
     state.SetLabel(std::to_string(f.pictures.size()) + " load-ready pictures read, decoded, uploaded; " +
-                   std::to_string(f.batches.size()) + " batches drawn");
+                   std::to_string(f.frame.batches.size()) + " batches drawn");
 }
 
 void BM_SceneBuildDecodeUploadOnly(benchmark::State& state) {
