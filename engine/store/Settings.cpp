@@ -163,7 +163,7 @@ Settings& Settings::instance() {
 }
 
 void Settings::open(const std::string& directory) {
-    if (dirty_) flush();
+    if (dirty_) flush(true);
     if (writer_) {
         // The previous folder's last text goes there before the path changes.
         writer_->waitUntilIdle();
@@ -186,6 +186,7 @@ void Settings::reset() {
     values_.clear();
     knownKeys_.clear();
     written_.clear();
+    spacing_ = sinceWrite_ = 1;
     dirty_ = false;
     rewriteDue_ = false;
     writeFailing_ = false;
@@ -347,9 +348,18 @@ void Settings::collectWrites() {
     if (!outcome->ok && outcome->last) dirty_ = true;
 }
 
-bool Settings::flush() {
+void Settings::setWriteSpacing(int flushes) {
+    spacing_ = flushes < 1 ? 1 : flushes;
+    sinceWrite_ = spacing_;
+}
+
+bool Settings::flush() { return flush(false); }
+
+bool Settings::flush(bool now) {
     if (writer_) collectWrites();
-    if (dirty_ && !path_.empty()) {
+    if (sinceWrite_ < spacing_) ++sinceWrite_;
+    if (dirty_ && !path_.empty() && (now || sinceWrite_ >= spacing_)) {
+        sinceWrite_ = 0;
         std::string text = fileText();
         if (text.empty()) return false;
         // Values changed and changed back within the step: the file already says this.
@@ -386,13 +396,13 @@ bool Settings::writeInBackground() {
 }
 
 bool Settings::finishWriting() {
-    if (!writer_) return flush();
-    flush();
+    if (!writer_) return flush(true);
+    flush(true);
     writer_->waitUntilIdle();
     collectWrites();
     writer_.reset();
     // A last write that failed is tried once more here.
-    return flush();
+    return flush(true);
 }
 
 }  // namespace engine

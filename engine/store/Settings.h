@@ -75,6 +75,10 @@ public:
     // last write the writer finished failed (logged once, as above; retried).
     bool flush();
     bool dirty() const { return dirty_; }
+    // At most one write every `flushes` flushes (1, the default: at each flush that
+    // has something new); the values wait in memory meanwhile, and finishWriting (the
+    // end of the game, a stop signal) writes the last of them.
+    void setWriteSpacing(int flushes);
     // Starts the writer thread (see above); false when no thread can be had, and the
     // flushes go on writing on the caller's thread.
     bool writeInBackground();
@@ -91,6 +95,7 @@ public:
 private:
     class Writer;
     void write(std::string_view key, Value value);
+    bool flush(bool now);  // now: whatever the spacing
     void load();
     bool known(std::string_view key, const Value& value) const;
     void dropUnknown(const char* when);
@@ -106,6 +111,7 @@ private:
     bool dirty_ = false;
     bool rewriteDue_ = false;    // the file read held what is not ours: the next write rewrites it
     std::string written_;        // the text this store last wrote (or handed the writer)
+    int spacing_ = 1, sinceWrite_ = 1;  // setWriteSpacing; flushes since the last write
     bool writeFailing_ = false;  // the last flush failed and said so
     std::unique_ptr<Writer> writer_;  // the writer thread, while it runs
 };

@@ -147,6 +147,27 @@ TEST_F(SettingsStore, AFlushWritesOnceAndOnlyWhenAValueChanged) {
     }
 }
 
+// Spaced writes (the headless host's): the first change is written at once, later ones
+// wait for the spacing and the file then holds the newest values; the end writes the last.
+TEST_F(SettingsStore, SpacedWritesLandEveryFewFlushesWithTheNewestValues) {
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    settings.setWriteSpacing(3);
+    // The level the file says after each flush, a value changed before every flush but the sixth.
+    const int onDisk[] = {1, 1, 1, 4, 4, 4, 7, 7};
+    for (int flush = 1; flush <= 8; ++flush) {
+        if (flush != 6) settings.setInt("currentLevel", flush == 7 ? 7 : flush);
+        ASSERT_TRUE(settings.flush());
+        Settings reader;
+        reader.open(dir.path());
+        EXPECT_EQ(reader.getInt("currentLevel"), onDisk[flush - 1]) << "after flush " << flush;
+    }
+    ASSERT_TRUE(settings.finishWriting());
+    Settings reader;
+    reader.open(dir.path());
+    EXPECT_EQ(reader.getInt("currentLevel"), 8);
+}
+
 TEST_F(SettingsStore, AnUnwritableFolderKeepsValuesInMemoryAndReportsFailure) {
     Settings& settings = Settings::instance();
     dir.write("blocker", "a file where the folder should be");
