@@ -20,7 +20,8 @@
 // failed write is logged by the main thread at a later flush, which hands the values
 // over again. finishWriting() waits for the last text (the end of the game).
 // Without it (headless, tests) the file is written at the flush, on the caller's
-// thread, so the trace of a run stays the same from run to run.
+// thread, so the trace of a run stays the same from run to run; the headless host also
+// spaces those writes (setWriteSpacing).
 #pragma once
 
 #include <cstddef>
