@@ -192,7 +192,8 @@ std::string figure(const char* format, double value) {
 }
 
 const bool registered = bench::addCheck(
-    "window frame gaps, longest over the whole game <= 34.3 ms (a 30 fps frame and 1 ms; median playthrough)", [](std::string& detail) {
+    "window frame gaps, longest over the whole game <= 34.3 ms (a 30 fps frame and 1 ms; median playthrough)",
+    {"BM_WindowFrameGaps"}, [](std::string& detail) {
         std::vector<Playthrough> runs = playthroughs();
         if (runs.empty()) return false;
         std::sort(runs.begin(), runs.end(),

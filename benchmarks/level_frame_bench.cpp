@@ -2,13 +2,17 @@
 // script (tests/support/LevelPlay.h) to the frame with the most draw commands outside
 // fades, and that frame is drawn again and again by our renderer (tree walk, sort,
 // batching, SDL_RenderGeometryRaw). The floor, in the same run on the same renderer:
-// the very batches our renderer sent for that frame, prepared once as plain SDL
-// vertices and replayed with one SDL_RenderGeometry call each. Both end by reading one
+// the very batches our renderer sent for that frame, prepared once (its vertices and
+// each batch's indices) and replayed with one indexed SDL_RenderGeometryRaw call each,
+// as the renderer sends them, so the floor is never slower than our way. Each figure's
+// frames are timed between frames of the other, untimed, so both are measured in the
+// same surroundings. Both end by reading one
 // pixel back, so the GPU's work is inside the timing. Drawn as the headless host draws
 // (SDL's offscreen video driver, OpenGL through EGL). Target: ratio <= 1.1 per level.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,15 +31,10 @@
 #include "engine/store/Settings.h"
 #include "support/BenchMain.h"
 #include "support/OffscreenDisplay.h"
+#include "support/RecordedFrame.h"
 #include "support/LevelPlay.h"
 
 namespace {
-
-struct Batch {
-    SDL_Texture* texture;
-    SDL_BlendMode blend;
-    std::vector<SDL_Vertex> vertices;
-};
 
 struct Display : bench::OffscreenDisplay {
     std::unique_ptr<engine::Renderer> renderer;
@@ -106,69 +105,79 @@ bool reachBusiestMoment(unsigned level, std::string& label) {
     return true;
 }
 
-void ourFrame(benchmark::State& state, unsigned level) {
-    Display& d = display();
-    std::string label;
-    if (!reachBusiestMoment(level, label)) {
-        state.SkipWithError(label.c_str());
-        return;
-    }
-    for (auto _ : state) {
+// The frame as our renderer sent it, prepared once for the floor: its vertices as they
+// are and each batch's indices, replayed as our renderer sends them (one indexed
+// SDL_RenderGeometryRaw a batch), without the tree walk, the sort or the batching.
+struct Floor {
+    bench::RecordedFrame frame;
+    std::vector<SDL_Texture*> textures;
+};
+
+const Floor& floorOf(unsigned level) {
+    static unsigned recorded = 0;
+    static Floor floor;
+    if (recorded != level) {
+        Display& d = display();
         d.clear();
         d.renderer->drawStage();
-        d.sync();
+        floor.frame = bench::recordLastFrame(*d.renderer);
+        floor.textures.clear();
+        for (const bench::RecordedBatch& batch : floor.frame.batches)
+            floor.textures.push_back(batch.texture ? const_cast<engine::Texture*>(batch.texture)->gpuTexture(d.sdl)
+                                                   : nullptr);
+        recorded = level;
     }
-    state.SetLabel(label + ", " + std::to_string(d.renderer->lastBatchCount()) + " batches");
+    return floor;
 }
 
-void plainSdlFrame(benchmark::State& state, unsigned level) {
+void drawOurs(Display& d) {
+    d.clear();
+    d.renderer->drawStage();
+    d.sync();
+}
+
+void drawFloor(Display& d, const Floor& floor) {
+    d.clear();
+    for (size_t i = 0; i < floor.frame.batches.size(); ++i)
+        bench::drawBatch(d.sdl, floor.frame, floor.frame.batches[i], floor.textures[i]);
+    d.sync();
+}
+
+// Each iteration draws the other way's frame first, untimed, then its own, timed: both
+// figures are measured frame for frame in the same surroundings (the GL driver's
+// threads and caches), so their ratio is the renderer's own cost and not the order
+// the benchmarks ran in.
+void frameFigure(benchmark::State& state, unsigned level, bool ours) {
     Display& d = display();
     std::string label;
     if (!reachBusiestMoment(level, label)) {
         state.SkipWithError(label.c_str());
         return;
     }
-    // What our renderer sends for this frame, as plain SDL batches.
-    d.clear();
-    d.renderer->drawStage();
-    const engine::DrawList& list = d.renderer->lastDrawList();
-    const std::vector<uint32_t>& order = d.renderer->lastOrder();
-    std::vector<Batch> batches;
-    for (size_t i = 0; i < order.size();) {
-        const engine::DrawCommand& first = list.commands[order[i]];
-        Batch batch{first.texture ? first.texture->gpuTexture(d.sdl) : nullptr,
-                    first.blend == engine::BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND, {}};
-        size_t j = i;
-        for (; j < order.size(); ++j) {
-            const engine::DrawCommand& command = list.commands[order[j]];
-            if (command.texture != first.texture || command.blend != first.blend) break;
-            for (uint32_t k = 0; k < command.indexCount; ++k) {
-                const engine::DrawVertex& v = list.vertices[list.indices[command.firstIndex + k]];
-                batch.vertices.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-            }
-        }
-        batches.push_back(std::move(batch));
-        i = j;
-    }
+    const Floor& floor = floorOf(level);
     for (auto _ : state) {
-        d.clear();
-        SDL_RenderSetScale(d.sdl, 1, 1);
-        for (const Batch& batch : batches) {
-            if (batch.texture) SDL_SetTextureBlendMode(batch.texture, batch.blend);
-            SDL_RenderGeometry(d.sdl, batch.texture, batch.vertices.data(), int(batch.vertices.size()), nullptr, 0);
-        }
-        d.sync();
+        if (ours) drawFloor(d, floor);
+        else drawOurs(d);
+        const auto start = std::chrono::steady_clock::now();
+        if (ours) drawOurs(d);
+        else drawFloor(d, floor);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.SetLabel(label + ", " + std::to_string(batches.size()) + " batches");
+    state.SetLabel(label + ", " + std::to_string(floor.frame.batches.size()) + " batches");
 }
+
+void ourFrame(benchmark::State& state, unsigned level) { frameFigure(state, level, true); }
+void plainSdlFrame(benchmark::State& state, unsigned level) { frameFigure(state, level, false); }
 
 const bool registered = [] {
     for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level) {
         if (levelplay::walkthroughPath(level).empty()) continue;
         const std::string ours = "BM_FrameLevel" + std::to_string(level);
         const std::string floor = ours + "PlainSdlFloor";
-        benchmark::RegisterBenchmark(floor.c_str(), plainSdlFrame, level)->Unit(benchmark::kMillisecond)->MinTime(0.2);
-        benchmark::RegisterBenchmark(ours.c_str(), ourFrame, level)->Unit(benchmark::kMillisecond)->MinTime(0.2);
+        benchmark::RegisterBenchmark(floor.c_str(), plainSdlFrame, level)
+            ->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseManualTime();
+        benchmark::RegisterBenchmark(ours.c_str(), ourFrame, level)
+            ->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseManualTime();
         bench::compareAgainstFloor(ours, floor, 1.1);
     }
     return true;

@@ -1,5 +1,7 @@
 // Which form the game's pictures load fastest from: every generated picture of the
-// game, decoded from bytes already in memory to straight RGBA, in each candidate form:
+// game, decoded from bytes already in memory to an RGBA32 surface (what the game draws
+// from: each candidate's pixels become a surface owning them, no copy, no clearing),
+// in each candidate form:
 //   PNG through SDL2_image (libpng; the floor: what the game did before),
 //   PNG through libspng,
 //   QOI,
@@ -155,6 +157,19 @@ Fixture& fixture() {
     return f;
 }
 
+// The pixels in `memory` (malloc'ed, RGBA rows without padding) made an RGBA32 surface
+// that owns them, as the game makes one from its decoded load-ready picture: the
+// figures end with what the game draws from, not with bytes in a buffer.
+SDL_Surface* surfaceOver(void* memory, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(memory, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        std::free(memory);
+        return nullptr;
+    }
+    surface->flags &= ~Uint32(SDL_PREALLOC);  // freed with the surface
+    return surface;
+}
+
 void BM_PictureFormatPngLibpngFloor(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
@@ -176,10 +191,19 @@ void BM_PictureFormatPngLibpngFloor(benchmark::State& state) {
 
 void BM_PictureFormatPngSpng(benchmark::State& state) {
     Fixture& f = fixture();
-    std::vector<unsigned char> out;
     for (auto _ : state) {
-        for (const Picture& picture : f.pictures) decodeWithSpng(picture.png, out);
-        benchmark::DoNotOptimize(out.data());
+        for (const Picture& picture : f.pictures) {
+            spng_ctx* context = spng_ctx_new(0);
+            spng_set_png_buffer(context, picture.png.data(), picture.png.size());
+            size_t size = 0;
+            spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size);
+            void* pixels = std::malloc(size);
+            spng_decode_image(context, pixels, size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+            spng_ctx_free(context);
+            SDL_Surface* surface = surfaceOver(pixels, picture.width, picture.height);
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
+        }
     }
     state.SetLabel(f.label(f.pngBytes));
 }
@@ -190,8 +214,9 @@ void BM_PictureFormatQoi(benchmark::State& state) {
         for (const Picture& picture : f.pictures) {
             qoi_desc description;
             void* pixels = qoi_decode(picture.qoi.data(), int(picture.qoi.size()), &description, 4);
-            benchmark::DoNotOptimize(pixels);
-            std::free(pixels);
+            SDL_Surface* surface = surfaceOver(pixels, picture.width, picture.height);
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
         }
     }
     state.SetLabel(f.label(f.qoiBytes));
@@ -203,8 +228,9 @@ void BM_PictureFormatLz4(benchmark::State& state) {
         for (const Picture& picture : f.pictures) {
             auto* pixels = static_cast<char*>(std::malloc(picture.rgba.size()));
             LZ4_decompress_safe(picture.lz4.data(), pixels, int(picture.lz4.size()), int(picture.rgba.size()));
-            benchmark::DoNotOptimize(pixels);
-            std::free(pixels);
+            SDL_Surface* surface = surfaceOver(pixels, picture.width, picture.height);
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
         }
     }
     state.SetLabel(f.label(f.lz4Bytes));
@@ -216,8 +242,9 @@ void BM_PictureFormatZstd(benchmark::State& state) {
         for (const Picture& picture : f.pictures) {
             void* pixels = std::malloc(picture.rgba.size());
             ZSTD_decompress(pixels, picture.rgba.size(), picture.zstd.data(), picture.zstd.size());
-            benchmark::DoNotOptimize(pixels);
-            std::free(pixels);
+            SDL_Surface* surface = surfaceOver(pixels, picture.width, picture.height);
+            benchmark::DoNotOptimize(surface);
+            SDL_FreeSurface(surface);
         }
     }
     state.SetLabel(f.label(f.zstdBytes));
@@ -234,7 +261,7 @@ const bool registered = (bench::compareAgainstFloor("BM_PictureFormatPngSpng", "
                          bench::compareAgainstFloor("BM_PictureFormatQoi", "BM_PictureFormatPngLibpngFloor", 0),
                          bench::compareAgainstFloor("BM_PictureFormatLz4", "BM_PictureFormatPngLibpngFloor", 0),
                          bench::compareAgainstFloor("BM_PictureFormatZstd", "BM_PictureFormatPngLibpngFloor", 0),
-                         bench::addCheck("every candidate form holds libpng's pixels exactly",
+                         bench::addCheck("every candidate form holds libpng's pixels exactly", {},
                                          [](std::string& detail) {
                                              const Fixture& f = fixture();
                                              detail = std::to_string(f.inexact.size()) + " pictures changed";

@@ -148,6 +148,7 @@ std::string figure(const char* format, double value) {
 
 const bool registered =
     (bench::addCheck("headless full game, whole processes >= 1000x real time (medians)",
+                     {"BM_PlaythroughHeadless"},
                      [](std::string& detail) {
                          const Run run = medianRun(Kind::Plain), start = medianRun(Kind::StartOnly);
                          const double speed = speedOf(run);
@@ -161,7 +162,7 @@ const bool registered =
                                   figure(" with shots %.0fx", speedOf(medianRun(Kind::WithShots)));
                          return speed >= 1000 && run.ok;
                      }),
-     bench::addCheck("headless peak RSS over the full game <= 120 MB",
+     bench::addCheck("headless peak RSS over the full game <= 120 MB", {"BM_PlaythroughHeadless"},
                      [](std::string& detail) {
                          const double peak = largestPeakMegabytes(Kind::Plain);
                          detail = figure("%.1f MB", peak) + figure("; with shots %.1f MB",

@@ -246,13 +246,20 @@ private:
 // script is larger than this.
 constexpr std::streamsize kLargestScript = 16 << 20;
 
+// Headless, the settings file is written at most once every this many simulated seconds.
+constexpr int kHeadlessWriteSeconds = 10;
+
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    out.resize(size_t(kLargestScript) + 1);
-    in.read(out.data(), kLargestScript + 1);
-    out.resize(size_t(in.gcount()));
-    return in.gcount() <= kLargestScript && !in.bad();
+    // The buffer grows with what the script holds (a FIFO tells no size beforehand).
+    out.clear();
+    char chunk[64 * 1024];
+    while (in && std::streamsize(out.size()) <= kLargestScript) {
+        in.read(chunk, sizeof chunk);
+        out.append(chunk, size_t(in.gcount()));
+    }
+    return std::streamsize(out.size()) <= kLargestScript && !in.bad();
 }
 
 // The game hears what Java sends; the promotion server address, link hand-off and
@@ -608,7 +615,13 @@ int runHost(const Options& options, HostDriver* driver) {
     if (!options.headless) engine::PictureDecoder::instance().start(kDecoderThreads);
 #ifndef __EMSCRIPTEN__
     // The settings file's fsync would hold a frame: in the window a thread writes it.
+    // Headless writes on the main thread (the trace stays the same), at most once every
+    // ten simulated seconds: played some thousand times faster than real time, that is
+    // still a write every few milliseconds of the wall clock, more often than a window
+    // can; each write (a new file, its fsync, a rename) costs more than those seconds'
+    // steps. The end of the run and a stop signal write the last values.
     if (!options.headless) engine::Settings::instance().writeInBackground();
+    else engine::Settings::instance().setWriteSpacing(kHeadlessWriteSeconds * engine::kStepsPerSecond);
     // The window's frames are as time-critical as the sound: a kernel or background
     // thread waking on the frame's core must not push its present past the beat. Where
     // the system does not allow it, the thread keeps its normal priority.

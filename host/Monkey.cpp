@@ -110,8 +110,7 @@ engine::Vec2 onScreen(engine::Vec2 point) {
 int runMonkey(Options options) {
     Monkey monkey(options);
     // The monkey reads every trace line; without a trace file of the run's own, the
-    // lines go nowhere after it has read them.
-    if (options.tracePath.empty()) options.tracePath = "/dev/null";
+    // lines are made for it alone and written nowhere.
     engine::Trace::setLineObserver([&monkey](const std::string& line) { monkey.observe(line); });
     int status = 0;
     while (true) {

@@ -22,6 +22,8 @@ set(LAGOONETTE_TEST_NEEDS
     "^PromotionPlaythrough\\.AStallingServer" 6
     "^FrontendLaunch\\.KeepsTheTimelineAgainstAPromotionServer" 6
     "^Monkey\\." 3
+    # Ten minutes of play, every step and frame drawn and counted.
+    "^Allocations\\.NoneOverTenMinutes" 3
     # It regenerates the data in several processes: a busy machine slows it most.
     "^data\\.GenerationIsReproducible$" 12
     "^monkey\\.seed" 6

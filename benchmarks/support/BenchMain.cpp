@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -22,6 +23,7 @@ struct Comparison {
 
 struct Check {
     std::string what;
+    std::vector<std::string> needs;  // the benchmarks whose figures it judges
     std::function<bool(std::string&)> check;
 };
 
@@ -47,6 +49,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
+            seen.insert(name);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[name] = run.GetAdjustedRealTime();
             } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians.count(name)) {
@@ -55,6 +58,8 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // True when `name` ran (whether or not it gave a figure).
+    bool ran(const std::string& name) const { return seen.count(name) > 0; }
     const double* time(const std::string& name) const {
         auto found = medians.find(name);
         if (found != medians.end()) return &found->second;
@@ -62,6 +67,7 @@ public:
         return found == single.end() ? nullptr : &found->second;
     }
     std::map<std::string, double> medians, single;
+    std::set<std::string> seen;
 };
 
 bool filtered(int argc, char** argv) {
@@ -81,8 +87,8 @@ bool addCleanup(std::function<void()> cleanup) {
     return true;
 }
 
-bool addCheck(const std::string& what, std::function<bool(std::string& detail)> check) {
-    checks().push_back({what, std::move(check)});
+bool addCheck(const std::string& what, std::vector<std::string> needs, std::function<bool(std::string& detail)> check) {
+    checks().push_back({what, std::move(needs), std::move(check)});
     return true;
 }
 
@@ -105,13 +111,26 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     const bool partial = bench::filtered(argc, argv);
     bench::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (ran == 0) {
+        // Nothing measured is nothing met: a filter that matches none of this program's
+        // benchmarks is told apart from a run (./bench fails when no program ran any).
+        std::printf("no benchmark here matches the filter: nothing measured, nothing judged\n");
+        for (auto& cleanup : bench::cleanups()) cleanup();
+        benchmark::Shutdown();
+        return bench::kNothingRan;
+    }
     int status = 0;
+    std::vector<std::string> skipped;
     for (const auto& c : bench::comparisons()) {
         const double* measured = reporter.time(c.measured);
         const double* floor = reporter.time(c.floor);
+        if (partial && !(reporter.ran(c.measured) && reporter.ran(c.floor))) {
+            skipped.push_back("ratio " + c.measured + " / " + c.floor);
+            continue;
+        }
         if (!measured || !floor || *floor <= 0) {
-            if (partial) continue;  // a filtered run measures only part
+            // A whole run left one side out, or it failed: the ratio is not there.
             std::printf("ratio %s / %s: not measured (MISSED)\n", c.measured.c_str(), c.floor.c_str());
             status = 1;
             continue;
@@ -126,15 +145,22 @@ int main(int argc, char** argv) {
             std::printf("ratio %s / %s: %.2f\n", c.measured.c_str(), c.floor.c_str(), ratio);
         }
     }
-    if (!partial) {
-        for (const auto& c : bench::checks()) {
-            std::string detail;
-            bool met = c.check(detail);
-            std::printf("check %s: %s%s%s\n", c.what.c_str(), met ? "met" : "MISSED", detail.empty() ? "" : ", ",
-                        detail.c_str());
-            if (!met) status = 1;
+    for (const auto& c : bench::checks()) {
+        bool measured = true;
+        for (const std::string& name : c.needs) measured = measured && reporter.ran(name);
+        if (partial && !measured) {
+            skipped.push_back("check " + c.what);
+            continue;
         }
+        std::string detail;
+        // A check whose figures are missing from a whole run is missed, whatever it says.
+        const bool met = c.check(detail) && measured;
+        std::printf("check %s: %s%s%s\n", c.what.c_str(), met ? "met" : "MISSED", detail.empty() ? "" : ", ",
+                    detail.c_str());
+        if (!met) status = 1;
     }
+    // A filtered run says what it did not judge, so a pass is never read as "all met".
+    for (const std::string& one : skipped) std::printf("skipped (not all its benchmarks ran under the filter): %s\n", one.c_str());
     for (auto& cleanup : bench::cleanups()) cleanup();
     benchmark::Shutdown();
     return status;

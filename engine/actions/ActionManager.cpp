@@ -12,7 +12,7 @@ ActionManager& ActionManager::instance() {
 
 void ActionManager::addAction(Action* action, Node* target) {
     if (!action || !target) return;
-    entries_.push_back({RefPtr<Action>(action), RefPtr<Node>(target), false});
+    addEntry(entries_, dead_, Entry{RefPtr<Action>(action), RefPtr<Node>(target), false});
     ++started_;
     action->startWithTarget(target);
 }

@@ -25,4 +25,12 @@ void compactRemoved(std::vector<Entry>& entries, std::vector<Entry>& spare) {
     if (dying.capacity() > spare.capacity()) spare = std::move(dying);
 }
 
+// Adds `entry` to the list. The spare buffer grows with the list, here where entries
+// are added, so no later compaction (in a step where nothing new happens) has to grow it.
+template <class Entry>
+void addEntry(std::vector<Entry>& entries, std::vector<Entry>& spare, Entry&& entry) {
+    entries.push_back(std::move(entry));
+    if (spare.capacity() < entries.capacity()) spare.reserve(entries.capacity());
+}
+
 }  // namespace engine

@@ -123,7 +123,7 @@ void logLine(const char* format, ...) {
     traceEvent("log").str("text", text);
 }
 
-TraceEvent::TraceEvent(std::string_view kind) : active_(state().file != nullptr) {
+TraceEvent::TraceEvent(std::string_view kind) : active_(state().file != nullptr || state().observer) {
     if (!active_) return;
     line_.reserve(96);
     line_ = "{\"t\": ";
@@ -186,8 +186,8 @@ void Trace::setLineObserver(std::function<void(const std::string&)> observer) {
 }
 
 void Trace::writeLine(const std::string& line) {
-    if (!state().file) return;
     if (state().observer) state().observer(line);
+    if (!state().file) return;
     std::fputs(line.c_str(), state().file);
     std::fputc('\n', state().file);
     std::fflush(state().file);

@@ -24,7 +24,11 @@ namespace engine {
 
 namespace {
 
-constexpr char kSignature[8] = {'\x89', 'R', 'G', 'B', 'L', 'Z', '4', '\n'};
+// The signature's last byte is the version: '\n' the first (no facts), 2 this one.
+constexpr char kSignature[7] = {'\x89', 'R', 'G', 'B', 'L', 'Z', '4'};
+constexpr char kFirstVersion = '\n', kVersion = '\x02';
+constexpr size_t kFirstVersionHeaderBytes = 16;
+constexpr uint32_t kEveryPixelOpaque = 1;
 constexpr std::string_view kPngSuffix = ".png";
 constexpr std::string_view kLoadReadySuffix = ".rgba.lz4";
 // The PNG header (signature and IHDR) is 24 bytes; the load-ready one 16.
@@ -78,7 +82,8 @@ bool openPicture(std::string_view name, PictureSource& out, const char*& why) {
         const long long readyTime = modified(loadReady);
         if (readyTime >= 0 && (readyTime >= modified(png) || kFormsAlwaysCurrent) &&
             readRegularFileHead(loadReady, kLoadReadyHeaderBytes, head) == FileReadResult::Read &&
-            readLoadReadyHeader(head, out.width, out.height) && out.width <= uint32_t(kLargestPictureSide) &&
+            readLoadReadyHeader(head, out.width, out.height, out.opacity) &&
+            out.width <= uint32_t(kLargestPictureSide) &&
             out.height <= uint32_t(kLargestPictureSide)) {
             out.path = loadReady;
             out.loadReady = true;
@@ -123,6 +128,17 @@ SDL_Surface* decodePicture(const PictureSource& source, const char*& why) {
     return surface;
 }
 
+bool everyPixelOpaque(const unsigned char* rgba, int width, int height, int pitch) {
+    // RGBA32 is R, G, B, A in memory whatever the byte order: the alpha is every fourth byte.
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = rgba + size_t(y) * size_t(pitch);
+        unsigned char all = 255;
+        for (int x = 0; x < width; ++x) all &= row[x * 4 + 3];
+        if (all != 255) return false;
+    }
+    return true;
+}
+
 std::string encodeLoadReady(const unsigned char* rgba, int width, int height, int pitch) {
 #if !LAGOONETTE_LOAD_READY
     (void)rgba, (void)width, (void)height, (void)pitch;
@@ -132,8 +148,10 @@ std::string encodeLoadReady(const unsigned char* rgba, int width, int height, in
     for (int y = 0; y < height; ++y)
         std::memcpy(rows.data() + size_t(y) * size_t(width) * 4, rgba + size_t(y) * size_t(pitch), size_t(width) * 4);
     std::string out(kSignature, sizeof kSignature);
+    out.push_back(kVersion);
     putLittleEndian(out, uint32_t(width));
     putLittleEndian(out, uint32_t(height));
+    putLittleEndian(out, everyPixelOpaque(rgba, width, height, pitch) ? kEveryPixelOpaque : 0);
     const size_t header = out.size();
     out.resize(header + size_t(LZ4_compressBound(int(rows.size()))));
     const int packed = LZ4_compress_HC(rows.data(), out.data() + header, int(rows.size()), int(out.size() - header),
@@ -144,13 +162,29 @@ std::string encodeLoadReady(const unsigned char* rgba, int width, int height, in
 #endif
 }
 
-bool readLoadReadyHeader(std::string_view bytes, uint32_t& width, uint32_t& height) {
-    if (bytes.size() < kLoadReadyHeaderBytes || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
-        return false;
+namespace {
+
+// The header's size (16 or 20 bytes), or 0 when `bytes` start with no load-ready header.
+size_t readHeader(std::string_view bytes, uint32_t& width, uint32_t& height, PictureOpacity& opacity) {
+    if (bytes.size() < kFirstVersionHeaderBytes || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+        return 0;
     const auto* head = reinterpret_cast<const unsigned char*>(bytes.data());
     width = littleEndian(head + 8);
     height = littleEndian(head + 12);
-    return width > 0 && height > 0;
+    if (width == 0 || height == 0) return 0;
+    if (bytes[7] == kFirstVersion) {
+        opacity = PictureOpacity::Unknown;
+        return kFirstVersionHeaderBytes;
+    }
+    if (bytes[7] != kVersion || bytes.size() < kLoadReadyHeaderBytes) return 0;
+    opacity = littleEndian(head + 16) & kEveryPixelOpaque ? PictureOpacity::Opaque : PictureOpacity::Translucent;
+    return kLoadReadyHeaderBytes;
+}
+
+}  // namespace
+
+bool readLoadReadyHeader(std::string_view bytes, uint32_t& width, uint32_t& height, PictureOpacity& opacity) {
+    return readHeader(bytes, width, height, opacity) > 0;
 }
 
 SDL_Surface* decodeLoadReady(std::string_view bytes, int largestSide) {
@@ -159,27 +193,29 @@ SDL_Surface* decodeLoadReady(std::string_view bytes, int largestSide) {
     return nullptr;
 #else
     uint32_t width = 0, height = 0;
-    if (!readLoadReadyHeader(bytes, width, height)) return nullptr;
+    PictureOpacity opacity;
+    const size_t header = readHeader(bytes, width, height, opacity);
+    if (header == 0) return nullptr;
     if (width > uint32_t(largestSide) || height > uint32_t(largestSide)) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
     const size_t rowBytes = size_t(width) * 4, size = rowBytes * height;
-    const char* packed = bytes.data() + kLoadReadyHeaderBytes;
-    const int packedSize = int(bytes.size() - kLoadReadyHeaderBytes);
-    bool ok;
-    if (size_t(surface->pitch) == rowBytes) {
-        ok = LZ4_decompress_safe(packed, static_cast<char*>(surface->pixels), packedSize, int(size)) == int(size);
-    } else {
-        std::string rows(size, '\0');
-        ok = LZ4_decompress_safe(packed, rows.data(), packedSize, int(size)) == int(size);
-        for (uint32_t y = 0; ok && y < height; ++y)
-            std::memcpy(static_cast<char*>(surface->pixels) + size_t(y) * size_t(surface->pitch),
-                        rows.data() + y * rowBytes, rowBytes);
-    }
-    if (!ok) {
-        SDL_FreeSurface(surface);
+    // A surface made over memory of our own, which LZ4 fills: SDL would clear a new
+    // surface's pixels first, touching every page twice.
+    auto* pixels = static_cast<char*>(SDL_malloc(size));
+    if (!pixels) return nullptr;
+    const char* packed = bytes.data() + header;
+    const int packedSize = int(bytes.size() - header);
+    if (LZ4_decompress_safe(packed, pixels, packedSize, int(size)) != int(size)) {
+        SDL_free(pixels);
         return nullptr;
     }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(width), int(height), 32, int(rowBytes), SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    // The surface owns the memory now: SDL_FreeSurface frees what is not marked preallocated.
+    surface->flags &= ~Uint32(SDL_PREALLOC);
     return surface;
 #endif
 }

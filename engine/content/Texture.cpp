@@ -72,6 +72,9 @@ Texture* Texture::createFromPicture(const PictureSource& source, std::string_vie
     texture->width_ = int(source.width);
     texture->height_ = int(source.height);
     texture->key_ = key;
+    // The packer's opacity fact, when the file carries it: no pass over the pixels.
+    if (source.opacity != PictureOpacity::Unknown)
+        texture->opacity_ = source.opacity == PictureOpacity::Opaque ? Opacity::Opaque : Opacity::Translucent;
     texture->source_ = std::make_unique<PictureSource>(source);
     texture->job_ = PictureDecoder::instance().submit(source);
     liveTextures().insert(texture);
@@ -87,15 +90,15 @@ Texture::~Texture() {
 }
 
 void Texture::takePixels() {
-    if (!source_) return;
+    if (surface_ || !source_) return;
     const char* why = nullptr;
     SDL_Surface* pixels = job_ ? job_->take(why) : decodePicture(*source_, why);
     job_ = nullptr;
-    source_ = nullptr;
     if (!pixels) {
         FileLookup::instance().reportMissing(key_, why ? why : "");
         pixels = checkerSurface();
         placeholder_ = true;
+        source_ = nullptr;  // reported once; the checker stays
     }
     surface_ = pixels;
 }
@@ -105,19 +108,13 @@ SDL_Surface* Texture::surface() {
     return surface_;
 }
 
-bool Texture::pixelsReady() const { return !source_ || (job_ && job_->done()); }
+bool Texture::pixelsReady() const { return surface_ || !source_ || (job_ && job_->done()); }
 
 bool Texture::isOpaque() {
     if (opacity_ != Opacity::Unknown) return opacity_ == Opacity::Opaque;
     takePixels();
-    bool opaque = surface_ != nullptr;
-    // RGBA32 is R, G, B, A in memory whatever the byte order: the alpha is every fourth byte.
-    for (int y = 0; opaque && y < surface_->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
-        Uint8 all = 255;
-        for (int x = 0; x < surface_->w; ++x) all &= row[x * 4 + 3];
-        opaque = all == 255;
-    }
+    const bool opaque = surface_ && everyPixelOpaque(static_cast<const unsigned char*>(surface_->pixels), surface_->w,
+                                                     surface_->h, surface_->pitch);
     opacity_ = opaque ? Opacity::Opaque : Opacity::Translucent;
     return opaque;
 }
@@ -128,7 +125,16 @@ SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
     takePixels();
     gpu_ = surface_ ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
     gpuOwner_ = gpu_ ? renderer : nullptr;
-    if (gpu_) SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    if (gpu_) {
+        SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+        // A picture file's pixels live on the GPU from now on: the CPU copy goes (it is
+        // decoded again from the file should they be asked for). Opacity is known first.
+        if (source_) {
+            isOpaque();
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+    }
     return gpu_;
 }
 
@@ -168,11 +174,13 @@ void TextureCache::addTexture(std::string_view key, Texture* texture) {
 }
 
 Texture* TextureCache::textureForKey(std::string_view key) const {
-    auto found = textures_.find(std::string(key));
+    auto found = textures_.find(key);
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
-void TextureCache::removeTextureForKey(std::string_view key) { textures_.erase(std::string(key)); }
+void TextureCache::removeTextureForKey(std::string_view key) {
+    if (auto found = textures_.find(key); found != textures_.end()) textures_.erase(found);
+}
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
@@ -225,7 +233,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, std::string_view name)
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const {
-    auto found = frames_.find(std::string(name));
+    auto found = frames_.find(name);
     return found == frames_.end() ? nullptr : found->second.get();
 }
 

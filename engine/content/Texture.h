@@ -6,16 +6,18 @@
 // A picture file's texture knows its size from the file's header at once; its pixels
 // come later: from a decoder thread when the pool runs (PictureDecoder), else decoded
 // on the main thread when first needed (drawn, or its surface asked for). Nothing is
-// ever drawn without its pixels: a first draw waits for them.
+// ever drawn without its pixels: a first draw waits for them. Once uploaded to a GPU,
+// a picture file's pixels are kept there only (a window holds no second copy); asked
+// for again, they are decoded again from the file.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/StringKey.h"
 #include "engine/base/Ref.h"
 
 struct SDL_Surface;
@@ -48,8 +50,8 @@ public:
     SDL_Surface* surface();
     // True when the pixels are here or decoded waiting to be taken (never waits).
     bool pixelsReady() const;
-    // True when every pixel is fully opaque; worked out once from the pixels (taking
-    // them as surface() does).
+    // True when every pixel is fully opaque: from the load-ready file's header, else
+    // worked out once from the pixels (taking them as surface() does).
     bool isOpaque();
     bool hasGpuTexture(SDL_Renderer* renderer) const { return gpu_ && gpuOwner_ == renderer; }
 
@@ -62,7 +64,7 @@ private:
     Texture() = default;
     void takePixels();
     SDL_Surface* surface_ = nullptr;
-    std::unique_ptr<PictureSource> source_;  // the file, until its pixels are taken
+    std::unique_ptr<PictureSource> source_;  // the file (nullptr: made from pixels, or it failed)
     std::shared_ptr<DecodeJob> job_;         // its decoding on a worker, if any
     SDL_Texture* gpu_ = nullptr;
     SDL_Renderer* gpuOwner_ = nullptr;
@@ -98,7 +100,7 @@ public:
     std::vector<Texture*> undecoded() const;
 
 private:
-    std::unordered_map<std::string, RefPtr<Texture>> textures_;
+    StringKeyMap<RefPtr<Texture>> textures_;
 };
 
 // A rectangle of a texture under a name (pixels, origin top left of the texture).
@@ -125,7 +127,7 @@ public:
     size_t count() const { return frames_.size(); }
 
 private:
-    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    StringKeyMap<RefPtr<SpriteFrame>> frames_;
 };
 
 }  // namespace engine

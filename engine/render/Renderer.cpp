@@ -160,6 +160,9 @@ void Renderer::submit() {
         SDL_RenderFlush(target_);
         SDL_RenderGetScale(target_, &scaleX, &scaleY);
     }
+    // One batch holds at most the frame's indices: room for them all at once, so a
+    // frame that batches differently never grows the buffer batch by batch.
+    batchIndices_.reserve(list_.indices.size());
     size_t i = 0;
     while (i < order_.size()) {
         const DrawCommand& first = commands[order_[i]];

@@ -17,8 +17,8 @@ void Scheduler::schedule(Node* target, std::string_view key, float interval, int
     if (!target) return;
     unschedule(target, key);
     int delaySteps = std::max(1, secondsToSteps(delay));
-    timers_.push_back({RefPtr<Node>(target), std::string(key), std::max(1, secondsToSteps(interval)), repeat,
-                       delaySteps, std::move(callback)});
+    addEntry(timers_, dead_, Timer{RefPtr<Node>(target), std::string(key), std::max(1, secondsToSteps(interval)),
+                                   repeat, delaySteps, std::move(callback)});
 }
 
 void Scheduler::unschedule(const Node* target, std::string_view key) {

@@ -164,14 +164,16 @@ Settings& Settings::instance() {
 }
 
 void Settings::open(const std::string& directory) {
-    if (dirty_) flush();
+    if (dirty_) flush(true);
     if (writer_) {
         // The previous folder's last text goes there before the path changes.
         writer_->waitUntilIdle();
         collectWrites();
     }
     values_.clear();
+    written_.clear();
     dirty_ = false;
+    rewriteDue_ = false;
     writeFailing_ = false;
     std::error_code error;
     std::filesystem::create_directories(directory, error);
@@ -203,7 +205,10 @@ void Settings::reset() {
     writer_.reset();
     values_.clear();
     knownKeys_.clear();
+    written_.clear();
+    spacing_ = sinceWrite_ = 1;
     dirty_ = false;
+    rewriteDue_ = false;
     writeFailing_ = false;
     path_.clear();
 }
@@ -230,7 +235,10 @@ void Settings::dropUnknown(const char* when) {
             ++dropped;
         }
     }
-    if (dropped) logLine("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
+    if (dropped) {
+        logLine("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
+        rewriteDue_ = true;
+    }
 }
 
 void Settings::load() {
@@ -243,6 +251,7 @@ void Settings::load() {
         const char* why = read != FileReadResult::Read ? describe(read) : root ? "not an object" : error.text;
         logLine("settings: %s is unreadable (%s); starting from defaults", path_.c_str(), why);
         json_decref(root);
+        rewriteDue_ = true;
         // Rewritten whole on the next write.
         return;
     }
@@ -256,7 +265,7 @@ void Settings::load() {
         } else if (json_is_string(value) && json_string_length(value) <= kLargestString) {
             values_[key] = std::string(json_string_value(value), json_string_length(value));
         }
-        // Other types are not ours; they are dropped on the next write.
+        else rewriteDue_ = true;  // not ours: dropped on the next write
     }
     json_decref(root);
     dropUnknown("in the file");
@@ -293,10 +302,18 @@ void Settings::write(std::string_view key, Value value) {
         else if (auto* i = std::get_if<long long>(&value)) event.integer("value", *i);
         else event.str("value", std::get<std::string>(value));
     }
+    // Storing the value a key already has changes nothing on disk: no write, no fsync
+    // (unless the file read needs rewriting whole).
     auto found = values_.find(key);
-    if (found == values_.end()) values_.emplace(std::string(key), std::move(value));
-    else found->second = std::move(value);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else if (found->second != value) {
+        found->second = std::move(value);
+    } else if (!rewriteDue_) {
+        return;
+    }
     dirty_ = true;
+    rewriteDue_ = false;
 }
 
 void Settings::setBool(std::string_view key, bool value) { write(key, value); }
@@ -347,21 +364,40 @@ void Settings::collectWrites() {
     if (!outcome) return;
     noteOutcome(outcome->ok, outcome->error);
     // The values it held are handed over again at this flush.
+    if (!outcome->ok) written_.clear();
     if (!outcome->ok && outcome->last) dirty_ = true;
 }
 
-bool Settings::flush() {
+void Settings::setWriteSpacing(int flushes) {
+    spacing_ = flushes < 1 ? 1 : flushes;
+    sinceWrite_ = spacing_;
+}
+
+bool Settings::flush() { return flush(false); }
+
+bool Settings::flush(bool now) {
     if (writer_) collectWrites();
-    if (dirty_ && !path_.empty()) {
+    if (sinceWrite_ < spacing_) ++sinceWrite_;
+    if (dirty_ && !path_.empty() && (now || sinceWrite_ >= spacing_)) {
+        sinceWrite_ = 0;
         std::string text = fileText();
         if (text.empty()) return false;
+        // Values changed and changed back within the step: the file already says this.
+        if (text == written_) {
+            dirty_ = false;
+            return !writer_ || !writeFailing_;
+        }
         if (!writer_) {
             int error = 0;
             const bool ok = writeSettingsFile(path_, text, error);
             noteOutcome(ok, error);
-            if (ok) dirty_ = false;
+            if (ok) {
+                dirty_ = false;
+                written_ = std::move(text);
+            }
             return ok;
         }
+        written_ = text;
         writer_->hand(path_, std::move(text));
         dirty_ = false;
     }
@@ -380,13 +416,13 @@ bool Settings::writeInBackground() {
 }
 
 bool Settings::finishWriting() {
-    if (!writer_) return flush();
-    flush();
+    if (!writer_) return flush(true);
+    flush(true);
     writer_->waitUntilIdle();
     collectWrites();
     writer_.reset();
     // A last write that failed is tried once more here.
-    return flush();
+    return flush(true);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // The typed key-value settings store (bool, integer, string), persisted as one JSON
 // object in "settings.json" in the writable folder. Reads come from memory; a write
-// marks the store dirty and the stage flushes it at the end of that frame step:
+// that changes a value marks the store dirty (storing the value a key already has is
+// traced but writes nothing) and the stage flushes it at the end of that frame step,
+// once however many values changed in it:
 // temp file, fsync, rename, so a crash leaves the old file or the new one, never a
 // torn mix. A torn or corrupt file reads as empty (the caller's defaults apply), is
 // logged once, and is rewritten whole on the next write.
@@ -18,7 +20,8 @@
 // failed write is logged by the main thread at a later flush, which hands the values
 // over again. finishWriting() waits for the last text (the end of the game).
 // Without it (headless, tests) the file is written at the flush, on the caller's
-// thread, so the trace of a run stays the same from run to run.
+// thread, so the trace of a run stays the same from run to run; the headless host also
+// spaces those writes (setWriteSpacing).
 #pragma once
 
 #include <cstddef>
@@ -73,6 +76,10 @@ public:
     // last write the writer finished failed (logged once, as above; retried).
     bool flush();
     bool dirty() const { return dirty_; }
+    // At most one write every `flushes` flushes (1, the default: at each flush that
+    // has something new); the values wait in memory meanwhile, and finishWriting (the
+    // end of the game, a stop signal) writes the last of them.
+    void setWriteSpacing(int flushes);
     // Starts the writer thread (see above); false when no thread can be had, and the
     // flushes go on writing on the caller's thread.
     bool writeInBackground();
@@ -89,6 +96,7 @@ public:
 private:
     class Writer;
     void write(std::string_view key, Value value);
+    bool flush(bool now);  // now: whatever the spacing
     void load();
     static void removeStaleTemporaryFiles(const std::string& directory);
     bool known(std::string_view key, const Value& value) const;
@@ -103,6 +111,9 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::map<std::string, Type, std::less<>> knownKeys_;
     bool dirty_ = false;
+    bool rewriteDue_ = false;    // the file read held what is not ours: the next write rewrites it
+    std::string written_;        // the text this store last wrote (or handed the writer)
+    int spacing_ = 1, sinceWrite_ = 1;  // setWriteSpacing; flushes since the last write
     bool writeFailing_ = false;  // the last flush failed and said so
     std::unique_ptr<Writer> writer_;  // the writer thread, while it runs
 };

@@ -1,14 +1,14 @@
 // Zero allocations where the game runs steadily: each level is played from its entry
 // by the input script of its walkthrough (tests/activities/walkthroughs), every frame
 // drawn by our renderer as the headless host draws (OpenGL through EGL; the driver's
-// own allocations are C and not counted, only our code's C++ ones are).
-// The busiest frame of the level (the most draw commands) is found first, without
-// drawing; then the level is played again, drawn from a second before that frame, and over
-// the two seconds on each side of it, every drawn frame, and every step in which the
-// game is steady (no finger event, no trace line: no sound started, no tool armed, no
-// scene change; and no new action started: nothing appeared), must allocate nothing in
-// our code. A frame is steady when it shows no picture for the first time and needs no
-// more room than the frames before it.
+// own allocations are C and not counted, only our code's C++ ones are). Over the whole
+// walkthrough, every drawn frame and every step in which the game is steady (no finger
+// event, no trace line: no sound started, no tool armed, no scene change; no new
+// action started and no picture opened for the first time: nothing appeared) must
+// allocate nothing in our code. A frame is
+// steady when it shows no picture for the first time and needs no more room than the
+// frames before it. The pool cleaning goes on by itself once the pool is clean (the
+// party in the water, until the camera): ten minutes of it are played the same way.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ struct DriverAllocations {
 #endif
 };
 
-constexpr int kWindowSteps = 60;  // two seconds on each side of the busiest frame
+constexpr unsigned kEndlessLevel = 7;  // the pool cleaning's party, until the camera
+constexpr int kEndlessSeconds = 600;
 
 std::string describeOne(void* caller);
 
@@ -95,11 +96,16 @@ protected:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("allocations", 0, 0, 960, 640, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        // A quarter of the design size a side, the stretch set on the renderer as the
+        // window's is: our code does the same work for every frame while the driver
+        // fills a sixteenth of the pixels (ten minutes of frames at full size cost about
+        // two minutes of CPU in the rasterizer alone).
+        window_ = SDL_CreateWindow("allocations", 0, 0, 240, 160, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+        SDL_RenderSetScale(sdl_, 0.25f, 0.25f);
         renderer_ = std::make_unique<engine::Renderer>(sdl_);
     }
     void TearDown() override {
@@ -113,45 +119,40 @@ protected:
         ActivityTest::TearDown();
     }
 
-    // Plays the level's script; every step and frame is measured (and, from
-    // `countFrom`, counted) into `moments`.
-    // Plays the level; every step and frame from `drawFrom` on is drawn and measured
-    // (and, from `countFrom`, its allocations counted) into `moments`.
-    void playLevel(unsigned level, long long drawFrom, long long countFrom, std::vector<Moment>& moments) {
+    // Plays `script` (from the level's entry on); every step and frame is drawn,
+    // measured and its allocations counted into `moments`.
+    void playLevel(unsigned level, const std::string& script, std::vector<Moment>& moments) {
         const std::string tracePath = dir_.file("trace.jsonl");
         Moment moment;
         std::uintmax_t traceBefore = 0;
         long long actionsBefore = 0;
+        size_t texturesBefore = 0;
         levelplay::StepHooks hooks;
         hooks.before = [&] {
             moment = Moment();
             moment.step = stepNow() + 1;
             traceBefore = std::filesystem::file_size(tracePath);
             actionsBefore = engine::ActionManager::instance().startedCount();
-            if (moment.step >= countFrom) allocations::startCounting();
+            texturesBefore = engine::TextureCache::instance().count();
+            allocations::startCounting();
         };
-        hooks.after = [&](long long step, bool fingersActed) {
-            const bool counted = step >= countFrom;
-            if (counted) {
-                moment.stepAllocations = allocations::stopCounting();
-                if (moment.stepAllocations) moment.stepCaller = describe(allocations::firstCaller());
-            }
-            // A step the fingers acted in, that traced something or started actions
-            // began something new.
+        hooks.after = [&](long long, bool fingersActed) {
+            moment.stepAllocations = allocations::stopCounting();
+            if (moment.stepAllocations) moment.stepCaller = describe(allocations::firstCaller());
+            // A step the fingers acted in, that traced something, started actions or
+            // opened a picture for the first time began something new.
             moment.steady = !fingersActed && std::filesystem::file_size(tracePath) == traceBefore &&
-                            engine::ActionManager::instance().startedCount() == actionsBefore;
-            if (step < drawFrom) return true;
+                            engine::ActionManager::instance().startedCount() == actionsBefore &&
+                            engine::TextureCache::instance().count() == texturesBefore;
             engine::Stage& stage = engine::Stage::instance();
             moment.steadyFrame =
                 everyPictureUploaded(stage.inTransition() ? stage.outgoingScene() : nullptr, sdl_, scratch_) &&
                 everyPictureUploaded(stage.runningScene(), sdl_, scratch_);
             [[maybe_unused]] DriverAllocations driver;
-            if (counted) allocations::startCounting();
+            allocations::startCounting();
             renderer_->drawStage();
-            if (counted) {
-                moment.frameAllocations = allocations::stopCounting();
-                if (moment.frameAllocations) moment.frameCaller = describe(allocations::firstCaller());
-            }
+            moment.frameAllocations = allocations::stopCounting();
+            if (moment.frameAllocations) moment.frameCaller = describe(allocations::firstCaller());
             const engine::DrawList& drawn = renderer_->lastDrawList();
             moment.commands = drawn.commands.size();
             moment.steadyFrame = moment.steadyFrame && drawn.vertices.size() <= mostVertices_ &&
@@ -160,10 +161,39 @@ protected:
             mostIndices_ = std::max(mostIndices_, drawn.indices.size());
             mostCommands_ = std::max(mostCommands_, moment.commands);
             moments.push_back(moment);
-            return step < countFrom + 2 * kWindowSteps + 1;
+            return true;
         };
         std::string error;
-        ASSERT_TRUE(levelplay::play(level, hooks, error)) << error;
+        ASSERT_TRUE(levelplay::playScript(level, script, hooks, error)) << error;
+    }
+
+    // Every steady step and frame of `moments` allocated nothing; at least a second's
+    // worth of each was seen, or the play proves little.
+    void expectNoneWhenSteady(const std::vector<Moment>& moments, const std::string& what) {
+        int steadySteps = 0, steadyFrames = 0;
+        for (const Moment& moment : moments) {
+            if (moment.steadyFrame) {
+                ++steadyFrames;
+                EXPECT_EQ(moment.frameAllocations, 0) << what << ": frame of step " << moment.step << ", first from "
+                                                       << moment.frameCaller;
+            }
+            if (moment.steady) {
+                ++steadySteps;
+                EXPECT_EQ(moment.stepAllocations, 0) << what << ": step " << moment.step << " (t = " << moment.step / 30.0
+                                                      << " s), first from " << moment.stepCaller;
+            }
+        }
+        EXPECT_GE(steadySteps, 30) << what << " is hardly steady";
+        EXPECT_GE(steadyFrames, 30) << what << " is hardly steady";
+        std::printf("%s: %zu steps, %d steady steps and %d steady frames counted\n", what.c_str(), moments.size(),
+                    steadySteps, steadyFrames);
+    }
+
+    static std::string walkthroughFromTheEntry(unsigned level) {
+        std::ifstream in(levelplay::walkthroughPath(level));
+        std::ostringstream text;
+        text << in.rdbuf();
+        return levelplay::fromTheLevelsEntry(text.str());
     }
 
     SDL_Window* window_ = nullptr;
@@ -173,40 +203,25 @@ protected:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
-TEST_P(Allocations, NoneInTheSteadyStepsAndFramesAroundTheLevelsBusiestMoment) {
+TEST_P(Allocations, NoneInAnySteadyStepOrFrameOfTheWholeWalkthrough) {
     const unsigned level = GetParam();
     if (levelplay::walkthroughPath(level).empty()) GTEST_SKIP() << "level " << level << " has no walkthrough yet";
+    std::vector<Moment> moments;
+    playLevel(level, walkthroughFromTheEntry(level), moments);
+    expectNoneWhenSteady(moments, "level " + std::to_string(level) + "'s walkthrough");
+}
 
-    size_t commands = 0;
-    std::string error;
-    const long long busiest = levelplay::busiestStep(level, &commands, error);
-    ASSERT_GT(busiest, 0) << error;
-
-    // The same play again, fresh, drawn from a second before the window (so its
-    // pictures are up when counting starts), counted around that moment.
-    TearDown();
-    SetUp();
-    std::vector<Moment> second;
-    playLevel(level, busiest - kWindowSteps - 30, busiest - kWindowSteps, second);
-    int steadySteps = 0, steadyFrames = 0;
-    for (const Moment& moment : second) {
-        if (moment.step < busiest - kWindowSteps || moment.step > busiest + kWindowSteps) continue;
-        if (moment.steadyFrame) {
-            ++steadyFrames;
-            EXPECT_EQ(moment.frameAllocations, 0) << "frame of step " << moment.step << ", first from "
-                                                   << moment.frameCaller;
-        }
-        if (moment.steady) {
-            ++steadySteps;
-            EXPECT_EQ(moment.stepAllocations, 0) << "step " << moment.step << " (t = " << moment.step / 30.0
-                                                  << " s), first from " << moment.stepCaller;
-        }
-    }
-    // At least a second's worth of each, or the window proves little.
-    EXPECT_GE(steadySteps, 30) << "the window around step " << busiest << " is hardly steady";
-    EXPECT_GE(steadyFrames, 30) << "the window around step " << busiest << " is hardly steady";
-    std::printf("level %u: busiest frame at %.2f s, %zu draw commands; %d steady steps and %d steady frames "
-                "counted\n", level, busiest / 30.0, commands, steadySteps, steadyFrames);
+// The pool cleaning once the pool is clean: the walkthrough up to the camera, then ten
+// minutes of the party going on by itself (animations changing pictures all along).
+TEST_F(Allocations, NoneOverTenMinutesOfThePoolCleaningsEndlessPart) {
+    const std::string walkthrough = walkthroughFromTheEntry(kEndlessLevel);
+    const size_t camera = walkthrough.find("down @cameraButton");
+    ASSERT_NE(camera, std::string::npos) << "the pool cleaning's walkthrough no longer takes its photo";
+    std::vector<Moment> moments;
+    playLevel(kEndlessLevel, walkthrough.substr(0, camera) + "wait " + std::to_string(kEndlessSeconds) + "\n",
+              moments);
+    ASSERT_GT(moments.size(), size_t(kEndlessSeconds * 30)) << "the level ended before its ten minutes";
+    expectNoneWhenSteady(moments, "the pool cleaning's endless part");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Allocations, testing::Range(app::firstLevel, app::lastLevel + 1),

@@ -259,6 +259,56 @@ TEST_F(LoadReadyPictures, ABrokenFormIsMissingWhenDrawnAndABadHeaderFallsBackToT
     }
 }
 
+// The packer works out once whether a picture has a see-through pixel and writes it in
+// the header: the renderer's question is answered without decoding. A file of the
+// first version (no such fact) still reads, and the answer comes from its pixels.
+TEST_F(LoadReadyPictures, OpacityComesFromTheHeaderAndFirstVersionFilesStillRead) {
+    SDL_Surface* solid = SDL_CreateRGBSurfaceWithFormat(0, 6, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(solid, nullptr, SDL_MapRGBA(solid->format, 10, 200, 30, 255));
+    const std::string solidForm = encodeLoadReady(static_cast<unsigned char*>(solid->pixels), 6, 4, solid->pitch);
+    IMG_SavePNG(solid, data_.file("solid.png").c_str());
+    SDL_FreeSurface(solid);
+    // The first version: signature ending in a line feed, width, height, then the pixels.
+    auto firstVersion = [](const std::string& bytes) { return bytes.substr(0, 7) + "\n" + bytes.substr(8, 8) + bytes.substr(20); };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        PictureOpacity fromHeader;
+        bool opaque;
+    } cases[] = {
+        {"see-through pixels", "gradient", form, PictureOpacity::Translucent, false},
+        {"every pixel opaque", "solid", solidForm, PictureOpacity::Opaque, true},
+        {"first version, see-through", "gradient", firstVersion(form), PictureOpacity::Unknown, false},
+        {"first version, opaque", "solid", firstVersion(solidForm), PictureOpacity::Unknown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureCache::instance().removeAllTextures();
+        engine::AutoreleasePool::instance().drain();
+        const std::string png = std::string(c.name) + ".png";
+        write(std::string(c.name) + ".rgba.lz4", c.bytes);
+        namespace fs = std::filesystem;
+        fs::last_write_time(data_.file(std::string(c.name) + ".rgba.lz4"),
+                            fs::last_write_time(data_.file(png)) + std::chrono::seconds(1));
+        PictureSource source;
+        const char* why = nullptr;
+        ASSERT_TRUE(openPicture(png, source, why));
+        ASSERT_TRUE(source.loadReady);
+        EXPECT_EQ(source.opacity, c.fromHeader);
+        Texture* texture = TextureCache::instance().addImage(png);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        // Answered from the header, the pixels are still to be decoded (no decoder threads here).
+        EXPECT_EQ(texture->pixelsReady(), c.fromHeader == PictureOpacity::Unknown);
+        SDL_Surface* pixels = texture->surface();
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_FALSE(texture->isPlaceholder());
+        if (std::string(c.name) == "gradient") {
+            EXPECT_EQ(pixelsOf(pixels), expected);
+        }
+    }
+}
+
 TEST_F(LoadReadyPictures, DecoderThreadsGiveTheSamePixelsAndATextureLetGoEarlyIsHarmless) {
     if (PictureDecoder::instance().start(2) == 0) GTEST_SKIP() << "a single core: no decoder threads";
     for (int i = 0; i < 20; ++i) writePicture("flat" + std::to_string(i) + ".png", 30 + i, 20);

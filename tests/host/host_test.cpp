@@ -38,6 +38,8 @@ HostRun runHost(const std::string& arguments) { return runCommand(std::string(LA
 TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
     TempDir dir;
     dir.write("bad.txt", "wait 1\ntap 1\n");
+    // One byte past the largest script the host reads (16 MiB): refused, not cut.
+    dir.write("huge.txt", std::string((16 << 20) + 1, '#'));
     struct Case {
         std::string arguments;
         std::string says;
@@ -51,6 +53,7 @@ TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
         {"--trace", "--trace needs a value"},
         {"--headless --script " + dir.file("bad.txt"), dir.file("bad.txt") + ":2: bad point"},
         {"--headless --script " + dir.file("absent.txt"), "cannot read the script"},
+        {"--headless --script " + dir.file("huge.txt"), "cannot read the script"},
     };
     for (const Case& c : cases) {
         HostRun run = runHost("--data-dir " + dir.file("data") + " " + c.arguments);

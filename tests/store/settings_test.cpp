@@ -105,6 +105,89 @@ TEST_F(SettingsStore, EveryWriteIsTracedAlsoTheSameValueAgain) {
               "{\"t\": 0, \"ev\": \"setting\", \"key\": \"rulesMetaResponce\", \"value\": \"x\"}\n");
 }
 
+namespace {
+
+// The file's inode: every write makes a new file and renames it over the old one.
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+}  // namespace
+
+// A step's writes reach the disk once, at its flush, and only when a value changed:
+// the game stores some values again at every scene change.
+TEST_F(SettingsStore, AFlushWritesOnceAndOnlyWhenAValueChanged) {
+    struct Case {
+        const char* what;
+        const char* fileBefore;  // "" for none
+        std::function<void(Settings&)> step;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same values again", "{\"soundState\": true, \"currentLevel\": 2, \"adData\": \"x\"}",
+         [](Settings& s) {
+             s.setBool("soundState", true);
+             s.setInt("currentLevel", 2);
+             s.setString("adData", "x");
+         },
+         false},
+        {"nothing stored", "{\"soundState\": true}", [](Settings&) {}, false},
+        {"one value changed among the same", "{\"soundState\": true, \"currentLevel\": 2}",
+         [](Settings& s) {
+             s.setBool("soundState", true);
+             s.setInt("currentLevel", 3);
+         },
+         true},
+        {"a new key", "{\"soundState\": true}", [](Settings& s) { s.setBool("isOnMain", false); }, true},
+        {"another type under the same key", "{\"currentLevel\": 1}", [](Settings& s) { s.setBool("currentLevel", true); },
+         true},
+        {"no file yet", "", [](Settings& s) { s.setBool("soundState", true); }, true},
+        // What the file held that is not ours goes at the next write, even of the same value.
+        {"the same value over a file with a key of another shape", "{\"soundState\": true, \"nested\": {\"a\": 1}}",
+         [](Settings& s) { s.setBool("soundState", true); }, true},
+        {"the same value over a torn file", "{\"soundState\": tr", [](Settings& s) { s.setBool("soundState", false); },
+         true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("settings.json"));
+        if (*c.fileBefore) dir.write("settings.json", c.fileBefore);
+        const ino_t before = inodeOf(dir.file("settings.json"));
+        Settings& settings = Settings::instance();
+        settings.reset();
+        settings.open(dir.path());
+        c.step(settings);
+        EXPECT_EQ(settings.dirty(), c.written) << c.what;
+        ASSERT_TRUE(settings.flush()) << c.what;
+        EXPECT_EQ(inodeOf(dir.file("settings.json")) != before, c.written) << c.what;
+        // A second flush with nothing new writes nothing.
+        const ino_t after = inodeOf(dir.file("settings.json"));
+        ASSERT_TRUE(settings.flush()) << c.what;
+        EXPECT_EQ(inodeOf(dir.file("settings.json")), after) << c.what;
+    }
+}
+
+// Spaced writes (the headless host's): the first change is written at once, later ones
+// wait for the spacing and the file then holds the newest values; the end writes the last.
+TEST_F(SettingsStore, SpacedWritesLandEveryFewFlushesWithTheNewestValues) {
+    Settings& settings = Settings::instance();
+    settings.open(dir.path());
+    settings.setWriteSpacing(3);
+    // The level the file says after each flush, a value changed before every flush but the sixth.
+    const int onDisk[] = {1, 1, 1, 4, 4, 4, 7, 7};
+    for (int flush = 1; flush <= 8; ++flush) {
+        if (flush != 6) settings.setInt("currentLevel", flush == 7 ? 7 : flush);
+        ASSERT_TRUE(settings.flush());
+        Settings reader;
+        reader.open(dir.path());
+        EXPECT_EQ(reader.getInt("currentLevel"), onDisk[flush - 1]) << "after flush " << flush;
+    }
+    ASSERT_TRUE(settings.finishWriting());
+    Settings reader;
+    reader.open(dir.path());
+    EXPECT_EQ(reader.getInt("currentLevel"), 8);
+}
+
 TEST_F(SettingsStore, AnUnwritableFolderKeepsValuesInMemoryAndReportsFailure) {
     Settings& settings = Settings::instance();
     dir.write("blocker", "a file where the folder should be");

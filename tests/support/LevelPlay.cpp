@@ -39,14 +39,19 @@ std::string fromTheLevelsEntry(const std::string& script) {
 
 bool play(unsigned level, const StepHooks& hooks, std::string& error) {
     const std::string path = walkthroughPath(level);
+    if (path.empty()) {
+        error = "level " + std::to_string(level) + " has no walkthrough";
+        return false;
+    }
     std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
+    return playScript(level, fromTheLevelsEntry(text.str()), hooks, error);
+}
+
+bool playScript(unsigned level, const std::string& lines, const StepHooks& hooks, std::string& error) {
     host::Script script;
-    if (path.empty() || !host::parseScript(path, fromTheLevelsEntry(text.str()), script, error)) {
-        if (error.empty()) error = "level " + std::to_string(level) + " has no walkthrough";
-        return false;
-    }
+    if (!host::parseScript("level " + std::to_string(level), lines, script, error)) return false;
     host::ScriptPlayer player(std::move(script), host::ScriptHost{});
     engine::Stage& stage = engine::Stage::instance();
     engine::ScreenCapture::reset();  // a capture a play before left asking

@@ -26,6 +26,8 @@ struct StepHooks {
 // over to another scene or asks for a screen capture (both need the host). False with `error` set when the script does not parse or a
 // command fails.
 bool play(unsigned level, const StepHooks& hooks, std::string& error);
+// The same with the lines of `script` (from the level's entry on) instead of its walkthrough's.
+bool playScript(unsigned level, const std::string& script, const StepHooks& hooks, std::string& error);
 // The step of the level's busiest frame outside fades and the loading screen: the
 // most draw commands.
 long long busiestStep(unsigned level, size_t* commands, std::string& error);
