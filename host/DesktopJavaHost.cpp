@@ -90,7 +90,7 @@ void DesktopJavaHost::savePhoto() {
     fs::path photo = fs::path(folder) / "GalleryImageName.png";
     std::error_code failure;
     if (!fs::is_regular_file(photo, failure)) {
-        engine::logLine("desktop java: no photo to save");
+        engine::logWarning("desktop java: no photo to save");
         return;
     }
     fs::path pictures = fs::path(folder) / "pictures";
@@ -111,11 +111,11 @@ void DesktopJavaHost::savePhoto() {
         } else {
             std::error_code ignored;
             fs::remove(part, ignored);
-            engine::logLine("desktop java: the photo could not be saved (%s)", failure.message().c_str());
+            engine::logWarning("desktop java: the photo could not be saved (%s)", failure.message().c_str());
         }
         return;
     }
-    engine::logLine("desktop java: the pictures folder is full");
+    engine::logWarning("desktop java: the pictures folder is full");
 }
 
 void DesktopJavaHost::drawOverlay(SDL_Renderer* renderer) const {

@@ -140,13 +140,13 @@ int ScriptPlayer::advance(std::string& error) {
                 break;
             case K::Shot:
                 if (!host_.shot || !host_.shot(command.text)) {
-                    engine::logLine("%s:%d: could not write the shot %s", script_.fileName.c_str(), command.line,
+                    engine::logWarning("%s:%d: could not write the shot %s", script_.fileName.c_str(), command.line,
                                     command.text.c_str());
                 }
                 break;
             case K::Dump:
                 if (!writeDump(engine::Stage::instance().runningScene(), command.text)) {
-                    engine::logLine("%s:%d: could not write the dump %s", script_.fileName.c_str(), command.line,
+                    engine::logWarning("%s:%d: could not write the dump %s", script_.fileName.c_str(), command.line,
                                     command.text.c_str());
                 }
                 break;
