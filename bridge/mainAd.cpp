@@ -156,10 +156,12 @@ void mainAd::showDefaultNotice() {
     putAway(panel);
     putAway(newApps);
     if (privacyButton) privacyButton->setVisible(false);
-    enableSceneTouch();
     setScaleY(1.0f);
     settings().setBool(keys::isAdShowing, true);
     noticeUp = true;
+    // The notice is modal: the menu under it hears nothing until OK (or its cross)
+    // closes it, so a tap meant for the notice cannot start the game behind it.
+    disableSceneTouch();
     playComingIn(noticeIn);
 }
 
@@ -186,6 +188,7 @@ void mainAd::applyPanelIndex(const bridge::PanelIndex& index) {
     settings().setBool(keys::isAdShowing, true);
     if (!flag1 && flag2) {
         noticeUp = true;
+        disableSceneTouch();  // modal, as above
         playComingIn(noticeIn);
     } else {
         playComingIn(panelIn);
@@ -283,6 +286,7 @@ void mainAd::openNotice() {
     adTimeline->play(noticeIn, false);
     settings().setBool(keys::isAdShowing, true);
     noticeUp = true;
+    // The gate stays closed while the notice is up (reopenGateAfter waits for it to go).
     reopenGateAfter(reopenSeconds);
 }
 
@@ -317,7 +321,8 @@ void mainAd::reopenGateAfter(float seconds) {
     scheduleOnce(
         [self] {
             mainAd* layer = self.get();
-            if (!layer || layer->exitPopup.isOpen()) return;
+            // The exit popup and the privacy notice keep the menu still while they are up.
+            if (!layer || layer->exitPopup.isOpen() || layer->noticeUp) return;
             enableSceneTouch();
             layer->setMenuEnabled(true);
         },

@@ -142,7 +142,7 @@ TEST_F(MainAdTest, TheTwoFlagsDecideWhatComesInAndThePrivacyButton) {
         EXPECT_EQ(promotion->isPanelUp(), c.comesIn && std::string(c.comesIn) == "adIncoming");
         EXPECT_EQ(shown("privacyBtn"), c.privacyButton);
         EXPECT_EQ(promotion->isNoticeUp(), c.noticeUp);
-        EXPECT_TRUE(gateOpen());
+        EXPECT_EQ(gateOpen(), !c.noticeUp);  // the notice is modal: the menu is still under it
         // The index's loading-screen numbers are written.
         EXPECT_EQ(engine::Settings::instance().getInt(keys::useCase), 3);
         EXPECT_EQ(engine::Settings::instance().getInt(keys::load), 4);

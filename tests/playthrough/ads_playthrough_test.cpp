@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kStep = 1.0 / 30.0;
 // Through the main menu and the hub to the entry of pool repair (the hub's own 1.2 s).
-const std::string toPoolRepair = "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 1.2\n";
+const std::string toPoolRepair = "wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\ntap @Button_0\nwait 1.2\n";
 
 std::string message(const std::string& name, bool adUnit = false) {
     return R"({"calling_method_name":")" + name + '"' +
