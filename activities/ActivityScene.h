@@ -223,6 +223,9 @@ protected:
     virtual void startActivity() {}
     // Entrance finished: the opening speech of the row, unless the activity says more.
     virtual void sayOpeningLines();
+    // What a photo of the level leaves out besides the frame's buttons, the hand and the
+    // bursts (dress-up: its girl and category buttons, the wardrobe grid).
+    virtual std::vector<engine::Node*> leftOutOfPhoto() { return {}; }
     // After the frame's share of a touch (`point` in the layer's space), for what is not
     // a tool row. Began returns whether the touch is claimed.
     virtual bool touchBeganOnSet(engine::Vec2 point);

@@ -182,6 +182,39 @@ def photo_frame(ctx, w, h):
     d.blob(ctx, w - 32, 8, 24, 24, 12, "white")
 
 
+# --- a photo taken -------------------------------------------------------------------
+
+@picture("misc/photoFlash.png", 64, 64)
+def photo_flash(ctx, w, h):
+    """The camera's flash: plain white, stretched over the screen and faded out."""
+    d.set_color(ctx, "white")
+    ctx.paint()
+
+
+@picture("misc/photoCard.png", 256, 176)
+def photo_card(ctx, w, h):
+    """The white card a saved photo lies on while it flies into the corner (the photo
+    itself, scaled to 232 x 152, covers its middle)."""
+    d.soft_shadow(ctx, w / 2, h / 2 + 6, w / 2 - 8, h / 2 - 10, 0.3)
+    d.blob(ctx, 4, 4, w - 8, h - 8, 10, "white", "cream", width=d.LINE * 0.8)
+
+
+@picture("misc/photoFailed.png", 96, 96)
+def photo_failed(ctx, w, h):
+    """A sad face on the camera button: the photo could not be saved."""
+    d.oval(ctx, w / 2, h / 2, w / 2 - 6, h / 2 - 6, "blue", "blueShade")
+    for side in (-1, 1):
+        d.oval(ctx, w / 2 + side * 15, h / 2 - 10, 6, 8, "outline", outline=False)
+        d.shine_dot(ctx, w / 2 + side * 15 - 2, h / 2 - 13, 2)
+    d.set_color(ctx, "outline")
+    ctx.set_line_width(5)
+    ctx.new_path()
+    ctx.arc_negative(w / 2, h / 2 + 30, 17, -0.35, -math.pi + 0.35)
+    ctx.stroke()
+    d.drop_path(ctx, w / 2 + 26, h / 2 + 4, 7)
+    d.fill_and_outline(ctx, "water", "waterDeep", (h / 2 - 6, h / 2 + 14), width=2)
+
+
 # --- particle sprites ---------------------------------------------------------------
 
 @picture("particles/star.png", 48, 48)
