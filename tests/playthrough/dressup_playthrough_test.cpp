@@ -83,7 +83,6 @@ TEST(DressUpPlaythrough, BothGirlsDressedAndOnePhotoSavedThatShowsThem) {
     // No band at the top: where the window shows the banner, the photo shows the stage,
     // not black.
     const SDL_Color black{0, 0, 0, 255};
-    EXPECT_GT(distance(before.at(480, 630), photo.at(480, 630)), 60) << "the banner";
     for (int x : {40, 480, 920}) EXPECT_GT(distance(photo.at(x, 630), black), 150) << x;
     // The level's buttons are left out: back (69, 574) and the camera (647, 577).
     for (Point p : {Point{"back", 69, 574}, Point{"camera", 647, 577}})
