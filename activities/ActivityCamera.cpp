@@ -49,6 +49,7 @@ void ActivityCamera::arm() {
     button_->setScale(1.0f);
     Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
     armed_ = true;
+    scene_.hint.cameraArmed();
 }
 
 void ActivityCamera::disarm() {

@@ -36,6 +36,7 @@ public:
     void arm();
     void disarm();
     bool isArmed() const { return armed_; }
+    bool isTakingPhoto() const { return photo_.busy(); }
 
     // A touch at `point` (layer space): true when it hit the armed camera, which then
     // takes its photo.

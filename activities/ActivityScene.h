@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "activities/ActivityCamera.h"
+#include "activities/HintHand.h"
 #include "activities/Storyboard.h"
 #include "activities/Tool.h"
 #include "bridge/loadAd.h"
@@ -112,6 +113,7 @@ public:
 
 private:
     friend class ActivityScene;
+    friend class HintHand;
     ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived);
     bool answers(engine::Vec2 point) const;
     void pickUp(int finger);
@@ -132,6 +134,7 @@ private:
     bool held_ = false;
     int finger_ = -1;      // the finger carrying it; -1 while held by nobody (the chair leg)
     int ownLoop_ = -1;     // the loop its sound started (audio id)
+    double armedAt_ = 0;   // simulated seconds of its last arming
 };
 
 class ActivityScene : public loadAd {
@@ -272,6 +275,9 @@ protected:
     // --- the camera of the levels that end with a photo (ActivityCamera.h) ----------------
     // Touches reach it right after back and next.
     ActivityCamera camera{*this};
+    // Help when stuck (HintHand.h): a hand after a while without a touch, a wiggle for a
+    // tool tapped before its step armed it.
+    HintHand hint{*this};
 
     // --- members every activity holds (none owns its node) -------------------------------
     engine::PhysicsWorld* physicsWorld = nullptr;  // the scene's
@@ -286,6 +292,7 @@ protected:
 private:
     friend class ArmedTool;
     friend class ActivityCamera;
+    friend class HintHand;
     friend class Storyboard;
 
     // A princess's eye lens and the rest position it returns to (its parent's space).
@@ -310,4 +317,5 @@ private:
     bool toolSoundLooping_ = false;  // a tool loop plays: no other tool starts one
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
+    bool finished_ = false;      // the level-complete popup has been made
 };
