@@ -63,6 +63,17 @@ bool GamePlaySceneSnapShot::init() {
     return true;
 }
 
+void GamePlaySceneSnapShot::onEnter() {
+    loadAd::onEnter();
+    // The child has just seen the camera flash and reaches for save at once.
+    engine::EventDispatcher::instance().holdTapsDuringTheFade();
+}
+
+void GamePlaySceneSnapShot::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    engine::EventDispatcher::instance().deliverHeldTaps();
+}
+
 void GamePlaySceneSnapShot::showPhoto() {
     using namespace engine;
     std::string path = FileLookup::instance().writableFolder() + photoFile;

@@ -31,6 +31,10 @@ public:
     static GamePlaySceneSnapShot* create();
     const char* className() const override { return "GamePlaySceneSnapShot"; }
     bool init() override;
+    // A tap on save while the scene fades in is not lost: it is held and counts once
+    // the photo has come in.
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
 
     // The three buttons' callback.
     void eventHandler(engine::MenuItem* sender);

@@ -194,6 +194,37 @@ TEST_F(PhotoScene, ASqueezedSceneSavesThePhotoWholeAndShowsItWasSaved) {
     EXPECT_EQ(named("photoFlash"), nullptr);
 }
 
+// The photo scene fades in over 0.8 s after the camera's flash; a child who taps save
+// at once is heard when the fade ends: a tap, or a finger still down then lifted.
+TEST_F(PhotoScene, ASaveTappedDuringTheFadeInIsNotLost) {
+    struct Case {
+        const char* what;
+        bool liftedDuringTheFade;
+    };
+    for (Case c : {Case{"a tap", true}, Case{"a finger held over the end of the fade", false}}) {
+        SCOPED_TRACE(c.what);
+        ScreenCapture::reset();
+        preparePhoto(480, 320, {200, 40, 40, 255});
+        Stage::instance().runWithScene(Scene::create());
+        steps(1);
+        Stage::instance().replaceScene(GamePlaySceneSnapShot::createScene(), 0.8f);
+        steps(6);
+        ASSERT_TRUE(Stage::instance().inTransition());
+        Rect box = named("saveButton")->worldBoundingBox();
+        Vec2 at = box.center();
+        auto& dispatcher = EventDispatcher::instance();
+        dispatcher.dispatchTouch(TouchPhase::Began, 0, at, WindowMetrics::designToView(at));
+        if (c.liftedDuringTheFade) dispatcher.dispatchTouch(TouchPhase::Ended, 0, at, WindowMetrics::designToView(at));
+        steps(6);
+        EXPECT_FALSE(ScreenCapture::pending()) << "nothing before the photo has come in";
+        steps(12);
+        ASSERT_FALSE(Stage::instance().inTransition());
+        if (!c.liftedDuringTheFade) dispatcher.dispatchTouch(TouchPhase::Ended, 0, at, WindowMetrics::designToView(at));
+        EXPECT_TRUE(ScreenCapture::pending()) << "the save was heard";
+        EXPECT_FALSE(named("photoMenu")->isVisible());
+    }
+}
+
 TEST_F(PhotoScene, AFailedSaveBringsTheButtonsBackAndSendsNothing) {
     preparePhoto(480, 320, {20, 120, 220, 255});
     show();
