@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/SettingsKeys.h"
+#include "bridge/GrownUpCheck.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/PromotedApps.h"
 #include "bridge/Promotion.h"
@@ -352,14 +353,24 @@ void mainAd::touchBegan(engine::Touch* touch) {
         closePanel(false);
         return;
     }
+    // What leads out of the game (a store page, the privacy page) waits for a grown-up.
+    engine::WeakHandle<mainAd> self(this);
     if (isPanelUp() && bridge::touches(panel, world)) {
-        closePanel(true);
+        GrownUpCheck::ask([self] {
+            if (mainAd* layer = self.get()) layer->closePanel(true);
+        });
         return;
     }
     if (shown(newApps) && !noticeUp && bridge::touches(newApps, world)) {
-        disableSceneTouch();
-        bridge::openStorePage(newAppIds[size_t(thumbIndex)]);
-        reopenGateAfter(reopenSeconds);
+        // The app shown when the thumbnail was touched.
+        std::string storeId = newAppIds[size_t(thumbIndex)];
+        GrownUpCheck::ask([self, storeId] {
+            mainAd* layer = self.get();
+            if (!layer) return;
+            disableSceneTouch();
+            bridge::openStorePage(storeId);
+            layer->reopenGateAfter(reopenSeconds);
+        });
         return;
     }
     if (shown(privacyButton) && bridge::touches(privacyButton, world)) {
@@ -373,32 +384,50 @@ void mainAd::touchBegan(engine::Touch* touch) {
         return;
     }
     if (noticeAnswers && shown(noticeLink) && bridge::touches(noticeLink, world)) {
-        noticeLink->setVisible(false);
-        engine::logLine("current opacity = %d", int(noticeLink->opacity()));
-        disableSceneTouch();
-        engine::logLine("me clicked");
-        engine::OpenUrl::open(LAGOONETTE_PRIVACY_PAGE);
-        reopenGateAfter(linkReopenSeconds);
-        noticeUp = false;
-        playPolicyOut();
-        showPrivacyButtonByFlags();
-        scheduleOnce([] { settings().setBool(keys::isAdShowing, false); }, linkReopenSeconds, noticeGoneTimer);
+        GrownUpCheck::ask([self] {
+            if (mainAd* layer = self.get()) layer->openPrivacyPage();
+        });
         return;
     }
+}
+
+void mainAd::openPrivacyPage() {
+    if (noticeLink) noticeLink->setVisible(false);
+    engine::logLine("current opacity = %d", noticeLink ? int(noticeLink->opacity()) : 0);
+    disableSceneTouch();
+    engine::logLine("me clicked");
+    engine::OpenUrl::open(LAGOONETTE_PRIVACY_PAGE);
+    reopenGateAfter(linkReopenSeconds);
+    noticeUp = false;
+    playPolicyOut();
+    showPrivacyButtonByFlags();
+    scheduleOnce([] { settings().setBool(keys::isAdShowing, false); }, linkReopenSeconds, noticeGoneTimer);
 }
 
 bool mainAd::exitPopupTapped(engine::Vec2 world) {
     ExitPopup::Button button = exitPopup.buttonAt(world);
     if (button == ExitPopup::Button::None) return false;
     if (button == ExitPopup::Button::Yes) {
-        // At once: no question, no sound. The host ends the loop and writes the settings.
-        engine::Stage::instance().end();
+        // Once a grown-up has said so: then at once, no sound. The host ends the loop
+        // and writes the settings.
+        GrownUpCheck::ask([] { engine::Stage::instance().end(); });
         return true;
     }
     std::string storeId = exitPopup.storeIdOf(button);
-    closeExitPopup();
-    hideBannerOverMenu();
-    if (!storeId.empty()) bridge::openStorePage(storeId);
+    if (storeId.empty()) {  // no
+        closeExitPopup();
+        hideBannerOverMenu();
+        return true;
+    }
+    // A store page: a grown-up first; the popup closes the main menu's way only then.
+    engine::WeakHandle<mainAd> self(this);
+    GrownUpCheck::ask([self, storeId] {
+        if (mainAd* layer = self.get()) {
+            layer->closeExitPopup();
+            layer->hideBannerOverMenu();
+        }
+        bridge::openStorePage(storeId);
+    });
     return true;
 }
 
@@ -408,6 +437,7 @@ void mainAd::backPressed() {
     auto& stage = engine::Stage::instance();
     if (!exitPopup.isBuilt() || gone || !isRunning() || stage.inTransition() || scene() != stage.runningScene())
         return;
+    if (GrownUpCheck::isUp()) return;  // the back key is the grown-up check's: it goes
     const bool anyPicture = panelDownloaded || thumbDownloaded;
     const bool privacyButtonHidden = !shown(privacyButton);
     // 1. A panel in view goes.

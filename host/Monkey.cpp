@@ -164,6 +164,7 @@ void Monkey::begin(ScriptHost hooks) {
     if (playedScript_) *playedScript_ << "# launch " << launches_ << "\n";
     launchDone_ = false;
     stepsThisLaunch_ = 0;
+    playSeconds_ = 0;
     lockWatch_ = SoftLockWatch();
     scene_.clear();
     armed_.clear();
@@ -225,7 +226,7 @@ void Monkey::observe(const std::string& line) {
         ++replaces_;
         sceneSince_ = json_number_value(json_object_get(event, "t"));
         sceneFinished_ = false;
-        lockWatch_.sceneReplaced(sceneSince_);
+        lockWatch_.sceneReplaced(playSeconds_);
         milestonesSeen_.emplace_back(kind, scene_);
     } else if (kind == "arm") {
         armed_.insert(textOf(event, "node"));
@@ -266,11 +267,14 @@ int Monkey::advance(std::string& error) {
 
 int Monkey::afterStep() {
     ++stepsThisLaunch_;
+    auto& stage = engine::Stage::instance();
+    // The watch goes by the time of play, counted step by step: asked once a second, it
+    // would count a whole second of a background that began or ended within it.
+    if (!stage.isPaused()) playSeconds_ += engine::kStepSeconds;
     if (!finding_.empty()) return kMonkeyFoundSomething;
     if (stepsThisLaunch_ % 30 != 0) return 0;
-    auto& stage = engine::Stage::instance();
     std::string what;
-    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), stage.isPaused(), now(), what)) {
+    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), false, playSeconds_, what)) {
         found("a soft lock: " + what);
         return kMonkeyFoundSomething;
     }
@@ -390,7 +394,17 @@ void Monkey::queueProbe() {
     resting_ = false;
     probeReplaces_ = replaces_;
     probeTapped_.clear();
-    for (engine::Node* node : SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene())) {
+    // Front-most first (by drawing order): a popup's or a card's way out before what
+    // lies beneath it, which it keeps from hearing taps.
+    std::vector<engine::Node*> waysOn = SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene());
+    auto drawnOver = [](const engine::Node* node) {
+        float z = node->globalZOrder();
+        for (const engine::Node* up = node->parent(); up; up = up->parent()) z = std::max(z, up->globalZOrder());
+        return z;
+    };
+    std::stable_sort(waysOn.begin(), waysOn.end(),
+                     [&](engine::Node* a, engine::Node* b) { return drawnOver(a) > drawnOver(b); });
+    for (engine::Node* node : waysOn) {
         if (!probeTapped_.empty()) probeTapped_ += ", ";
         probeTapped_ += node->name();
         queueTouch(ScriptCommand::Kind::Tap, node->worldBoundingBox().center(), 0);

@@ -107,6 +107,7 @@ private:
     std::unique_ptr<std::ofstream> playedScript_;  // what was played, as a script (beside the trace)
     SoftLockWatch lockWatch_;
     long long stepsThisLaunch_ = 0;
+    double playSeconds_ = 0;  // simulated seconds of this launch not in the background
 
     // What the trace said.
     std::string scene_;

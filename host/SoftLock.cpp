@@ -25,8 +25,9 @@ void collectWaysOn(engine::Node* node, const Wanted& wanted, std::vector<engine:
 }  // namespace
 
 bool SoftLockWatch::leadsOn(const std::string& name) {
+    // The exit popup's "yes" is not a child's: it asks for a grown-up first.
     if (name == "play" || name == "home" || name == "next" || name == "refresh" || name == "back_btn" ||
-        name == "next_btn" || name == "yes" || name == "no")
+        name == "next_btn" || name == "no")
         return true;
     if (name.rfind("Button_", 0) == 0) return true;
     const std::string suffix = "Button";

@@ -36,8 +36,8 @@ public:
     static std::vector<engine::Node*> waysOnATouchFinds(engine::Node* scene);
     // The names of the nodes that lead on: "play", "home", "next", "refresh", an
     // activity's back and next ("backButton", or "back_btn" from its scene file), the
-    // exit popup's "yes" and "no", hub buttons ("Button_3"), and every other "...Button"
-    // but the sound button.
+    // exit popup's "no" (its "yes" waits for a grown-up), hub buttons ("Button_3"), and
+    // every other "...Button" but the sound button.
     static bool leadsOn(const std::string& name);
     // A node a child can see: it and all its ancestors visible, some opacity, some
     // size, its centre inside the 960 x 640 design area.

@@ -10,6 +10,7 @@
 #include "bridge/PromotedApps.h"
 #include "bridge/exitMenu.h"
 #include "bridge/PromotionMenuTest.h"
+#include "support/GrownUp.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/GamePlaySceneSelection.h"
@@ -118,11 +119,13 @@ TEST_F(ExitMenuTest, ButtonsAnswerOnlyWhileThePopupIsOpen) {
     EXPECT_EQ(count("anim", "name", "exitOut"), 2u);
 }
 
-TEST_F(ExitMenuTest, YesEndsTheLoopAtOnceWithoutASound) {
+TEST_F(ExitMenuTest, YesEndsTheLoopOnceAGrownUpSaysSoWithoutASound) {
     buildExitMenu();
     openFully();
     size_t sounds = effects().size();
     play("tap @yes\n");
+    EXPECT_FALSE(engine::Stage::instance().hasEnded()) << "not before the grown-up check";
+    play(kPassGrownUpCheck);
     EXPECT_TRUE(engine::Stage::instance().hasEnded());
     EXPECT_EQ(effects().size(), sounds);
     EXPECT_TRUE(menu->isOpen());  // nothing else happens on the way out
@@ -157,6 +160,8 @@ TEST_F(ExitMenuTest, WithTheExitPictureTheAppsOfTheRowOnShowLeadToTheirStorePage
                                                     : storePage(std::string(bridge::kOwnStoreId));
         size_t before = opened(wanted);
         play(std::string("tap ") + button + "\n");
+        EXPECT_EQ(opened(wanted), before) << "not before the grown-up check";
+        play(kPassGrownUpCheck);
         EXPECT_EQ(opened(wanted), before + 1) << button << " row " << row;
         EXPECT_FALSE(menu->isOpen()) << button;
         seconds(1);

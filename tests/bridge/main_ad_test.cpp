@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/PromotionMenuTest.h"
+#include "support/GrownUp.h"
 #include "bridge/mainAd.h"
 #include "engine/scene/Sprite.h"
 
@@ -158,9 +159,15 @@ TEST_F(MainAdTest, ThePanelLeadsToItsAppAndItsCrossOnlyTakesItAway) {
         buildAndSettle();
         ASSERT_TRUE(promotion->isPanelUp());
         size_t links = field("open-url", "url").size();
+        // The panel leads to a store: it goes once a grown-up has passed the check.
+        const bool toTheStore = std::string(where) == "@ad";
         play(std::string("tap ") + where + "\n");
+        if (toTheStore) {
+            EXPECT_EQ(played("adOutGoing"), 1u) << "nothing before the grown-up check";
+            play(kPassGrownUpCheck);
+        }
         EXPECT_FALSE(gateOpen());
-        EXPECT_EQ(played("adOutGoing"), std::string(where) == "@ad" ? 2u : 1u);
+        EXPECT_EQ(played("adOutGoing"), toTheStore ? 2u : 1u);
         seconds(0.4);
         EXPECT_EQ(field("open-url", "url").size(), links);  // the page opens once the panel has gone
         seconds(0.2);
@@ -202,8 +209,12 @@ TEST_F(MainAdTest, TheThumbnailShowsCellZeroFirstTurnsEverySevenTenthsAndOpensTh
         ASSERT_EQ(promotion->shownNewApp(), cell) << turn;
         EXPECT_EQ(thumbnail->textureRect(), cells[size_t(cell)]) << turn;
     }
-    // A tap opens the app on show, whatever came before.
+    // A tap opens the app on show at the tap, whatever came before, once a grown-up
+    // has passed the check (the thumbnail turns on meanwhile).
     play("tap @newImg\n");
+    EXPECT_TRUE(field("open-url", "url").empty()) << "not before the grown-up check";
+    play(kPassGrownUpCheck);
+    ASSERT_EQ(field("open-url", "url").size(), 1u);
     EXPECT_EQ(field("open-url", "url").back(), storePage(kNewAppIds[size_t((start + 5) % 4)]));
     EXPECT_FALSE(gateOpen());
     steps(kReopenSteps + 1);
@@ -242,6 +253,12 @@ TEST_F(MainAdTest, TheNoticesButtonsAreFoundInTheNoticesOwnSpace) {
         size_t links = field("open-url", "url").size();
         size_t outs = played("policyOutGoing");
         play(std::string("tap ") + c.button + "\n");
+        if (c.opensThePrivacyPage) {
+            // The web page: a grown-up first.
+            EXPECT_TRUE(promotion->isNoticeUp());
+            EXPECT_EQ(field("open-url", "url").size(), links);
+            play(kPassGrownUpCheck);
+        }
         EXPECT_FALSE(promotion->isNoticeUp());
         EXPECT_EQ(played("policyOutGoing"), outs + 1);
         EXPECT_TRUE(shown("privacyBtn"));
@@ -271,6 +288,9 @@ TEST_F(MainAdTest, WhileItsExitPopupIsOpenNothingElseOfTheLayerAnswers) {
 
     size_t hides = count("to-java", "json", kHideAd);
     play("tap @rateus\n");
+    EXPECT_TRUE(promotion->isExitOpen()) << "the store waits for a grown-up";
+    EXPECT_EQ(count("to-java", "json", kHideAd), hides);
+    play(kPassGrownUpCheck);
     EXPECT_FALSE(promotion->isExitOpen());
     EXPECT_EQ(count("to-java", "json", kHideAd), hides + 1);
     EXPECT_EQ(field("open-url", "url").back(), storePage("com.fernwick.Lagoonette"));

@@ -11,6 +11,7 @@
 #include "app/SettingsKeys.h"
 #include "PromoServer.h"
 #include "playthrough/Playthrough.h"
+#include "support/GrownUp.h"
 
 namespace {
 
@@ -118,14 +119,15 @@ TEST(FrontendLaunch, KeepsTheTimelineAgainstAPromotionServerThatAnswersOrStalls)
 }
 
 TEST(FrontendLaunch, StartsWithTheLaunchValuesWhateverThePreviousLaunchLeft) {
-    // The previous launch's store: every key off its launch value, the three keys that
-    // are never reset set to true.
+    // The previous launch's store: every key off its launch value, the keys that are
+    // never reset set to true.
     const std::string stale = R"({"touchState": false, "soundState": false, "effectState": false,
         "totalCoins": 77, "currentLevel": 6, "scaleY": true, "adData": 90, "bannerAllowed": true,
         "useCase": 3, "load": 9, "show": 4, "isOnLoading": true, "isOnMain": true, "isAdShowing": true,
         "rulesMetaResponce": "old", "rulesExitMetaResponce": "old", "adImagePath": "/x.png",
         "newImagePath": "/y.png", "exitImagePath": "/z.png", "laodingImages": false,
-        "downloadAdImageComplete": true, "downloadExitImageComplete": true, "downloadThumbImageComplete": true})";
+        "downloadAdImageComplete": true, "downloadExitImageComplete": true, "downloadThumbImageComplete": true,
+        "grownUpCheck": true})";
     struct Case {
         const char* name;
         std::string previous;  // settings.json before the launch; "" = no file
@@ -243,8 +245,13 @@ TEST(FrontendMainMenu, RapidTapsOnPlayStartOneTransition) {
     EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 1u);
 }
 
-TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAndStays) {
-    Playthrough run = Playthrough::play(std::string(kToMainMenu) + "tap @morfun\nwait 0.5\ntap @morfun\nwait 1\n");
+// More fun leads to the store once a grown-up has passed the check, each time; given
+// up (its cross), nothing opens; the menu stays.
+TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAGrownUpSaysSoAndStays) {
+    const std::string grownUp = kPassGrownUpCheck;
+    Playthrough run = Playthrough::play(std::string(kToMainMenu) + "tap @morfun\n" + grownUp + "wait 0.5\n" +
+                                        "tap @morfun\n" + grownUp + "wait 0.5\n" +
+                                        "tap @morfun\nwait 0.5\ntap @grownUpCloseButton\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("replace").size(), 3u);
     EXPECT_EQ(run.all("open-url", "url", "market://search?q=pub:fernwick").size(), 2u);

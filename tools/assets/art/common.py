@@ -249,3 +249,43 @@ def particle_drop(ctx, w, h):
     d.drop_path(ctx, w / 2, h * 0.66, 11)
     d.fill_and_outline(ctx, "water", "waterDeep", (4, 44), width=2)
     d.shine_dot(ctx, w / 2 - 4, h * 0.6, 3)
+
+
+# --- the grown-up check -----------------------------------------------------------------
+# Before the game hands over to a store, the web or quits: a button to hold until it
+# fills, twice, in two places. Nothing to read; too slow and too still for a toddler.
+
+@picture("grownUp/panel.png", 600, 400)
+def grown_up_panel(ctx, w, h):
+    d.soft_shadow(ctx, w / 2, h - 10, w * 0.46, 16, 0.3)
+    d.blob(ctx, 10, 10, w - 20, h - 28, 40, "white", "cream", width=d.LINE * 1.3)
+    # A grown-up's big hand beside a child's small one: this is for the grown-up.
+    for cx, s in ((w / 2 - 40, 1.0), (w / 2 + 44, 0.62)):
+        _hand_print(ctx, cx, 70 + (1 - s) * 26, 50 * s, "skin", "skinShade")
+    d.star(ctx, 60, 60, 18, "yellow")
+    d.star(ctx, w - 60, 60, 18, "yellow")
+
+
+def _hand_print(ctx, cx, cy, s, color, shade):
+    """An open hand seen from the front: the palm and five fingers, thumb to the left."""
+    d.oval(ctx, cx, cy + s * 0.35, s * 0.55, s * 0.5, color, shade, width=d.LINE * 0.7)
+    for i, (dx, length) in enumerate(((-0.42, 0.55), (-0.2, 0.75), (0.02, 0.8), (0.24, 0.72), (0.44, 0.55))):
+        fx = cx + dx * s * 1.1
+        top = cy + s * 0.2 - length * s
+        if i == 0:
+            fx -= s * 0.18
+            top += s * 0.35
+        d.blob(ctx, fx - s * 0.1, top, s * 0.2, length * s, s * 0.1, color, shade, width=d.LINE * 0.6)
+
+
+@picture("grownUp/button.png", 140, 140)
+def grown_up_button(ctx, w, h):
+    d.round_button(ctx, w / 2, h / 2, 60, "purple")
+    _hand_print(ctx, w / 2, h / 2 + 4, 34, "white", "cream")
+
+
+@picture("grownUp/fill.png", 140, 140)
+def grown_up_fill(ctx, w, h):
+    """What fills the button while it is held (from the bottom up)."""
+    d.oval(ctx, w / 2, h / 2, 60, 60, "yellow", "orange", width=d.LINE)
+    d.gloss(ctx, w / 2 - 60, h / 2 - 60, 120, 120, 0.4)
