@@ -4,6 +4,7 @@
 
 #include "app/SettingsKeys.h"
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/ProgressBar.h"
@@ -50,6 +51,7 @@ void GrownUpCheck::ask(std::function<void()> passed) {
     scene->addChild(check, cardZ);
     check->takeGate();
     current() = engine::WeakHandle<GrownUpCheck>(check);
+    engine::logLine("grown-up check: up");
 }
 
 void GrownUpCheck::takeGate() {
@@ -181,7 +183,8 @@ bool GrownUpCheck::touchBegan(engine::Touch* touch) {
     // is taken and ignored (a grown-up's other hand on the edge of the screen).
     if (finger_ < 0 && within(at, button_->position(), buttonRadius)) {
         finger_ = touch->id;
-        downAt_ = at;
+        downAt_ = lastAt_ = at;
+        travelled_ = 0;
         held_ = 0;
         hint_->setVisible(false);
     }
@@ -191,7 +194,10 @@ bool GrownUpCheck::touchBegan(engine::Touch* touch) {
 void GrownUpCheck::touchMoved(engine::Touch* touch) {
     if (touch->id != finger_) return;
     // Held still, or not held: a finger that wanders (a scrub, a drag) starts again.
-    if (!within(touch->location, downAt_, stillWithin)) letGo();
+    const engine::Vec2 at = touch->location;
+    travelled_ += std::hypot(at.x - lastAt_.x, at.y - lastAt_.y);
+    lastAt_ = at;
+    if (!within(at, downAt_, stillWithin) || travelled_ > mostTravel) letGo();
 }
 
 void GrownUpCheck::touchEnded(engine::Touch* touch) {
@@ -230,11 +236,16 @@ void GrownUpCheck::update(float dt) {
 
 void GrownUpCheck::pass() {
     std::function<void()> passed = std::move(passed_);
+    engine::logLine("grown-up check: passed");
     close();
     if (passed) passed();
 }
 
-void GrownUpCheck::giveUp() { close(); }
+void GrownUpCheck::giveUp() {
+    if (closed_) return;
+    engine::logLine("grown-up check: given up");
+    close();
+}
 
 void GrownUpCheck::close() {
     if (closed_) return;

@@ -1,11 +1,12 @@
 // The grown-up check that stands before anything that leaves the game: quitting from
 // the exit popup, a store page (rate us, the publisher's apps, more fun) and the
 // privacy page. A card over the whole screen with a round button to hold until it has
-// filled up, 1.2 s without moving; then the button jumps elsewhere on the card and is
-// held again. Nothing to read. A toddler's taps, drags, scrubs and a palm resting in
-// one place never get through: each hold needs a finger put down on the button where
-// it now stands and kept still there. The cross, the back key or 15 s without
-// success close the card and nothing leaves the game.
+// filled up, a second without moving; then the button jumps elsewhere on the card and
+// is held again, three times in all. Nothing to read. A toddler's taps, drags, scrubs
+// (a finger going round, however small the circle) and a palm resting in one place
+// never get through: each hold needs a finger put down on the button where it now
+// stands and kept still there. The cross, the back key or 15 s without success close
+// the card and nothing leaves the game.
 //
 //   GrownUpCheck::ask([self] { if (auto* menu = self.get()) menu->openTheStore(); });
 //
@@ -45,9 +46,13 @@ public:
     void update(float dt) override;
 
     // --- what makes it a grown-up's -------------------------------------------------
-    static constexpr float holdSeconds = 1.2f;
-    static constexpr int holdsNeeded = 2;
-    static constexpr float stillWithin = 16;      // design units a held finger may drift
+    static constexpr float holdSeconds = 1.0f;
+    static constexpr int holdsNeeded = 3;
+    // Design units a held finger may drift from where it went down, and travel in all
+    // (a still finger on glass reports a few tiny moves; the smallest scrub of the
+    // monkey, a 2-unit circle, travels 12 units a second).
+    static constexpr float stillWithin = 10;
+    static constexpr float mostTravel = 8;
     static constexpr float giveUpSeconds = 15.0f;  // then it closes by itself
     // The places the button stands, in the card's middle band (design space).
     static constexpr engine::Vec2 buttonPlaces[] = {{330, 250}, {480, 250}, {630, 250}, {405, 330}, {555, 330}};
@@ -75,6 +80,8 @@ private:
     int place_ = -1;           // index in buttonPlaces
     int finger_ = -1;          // the finger holding the button; -1: none
     engine::Vec2 downAt_;      // where it went down
+    engine::Vec2 lastAt_;      // where it was last
+    float travelled_ = 0;      // design units it has moved since it went down
     float held_ = 0;           // seconds it has held still
     int holdsDone_ = 0;
     float shownFor_ = 0;       // seconds since the card came

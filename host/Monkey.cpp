@@ -35,6 +35,9 @@ constexpr double kProbeAfterSeconds = 150;
 constexpr double kProbeWaitSeconds = 2.5;  // after each tap (the hub's choice takes 1.2 s + the fade)
 constexpr double kProbeAgainSeconds = 10;
 constexpr int kProbesBeforeLock = 3;
+// Probes in a row that only close what covers the scene (a cover that does not close
+// is then probed as a way on like any other).
+constexpr int kMostCoversClosed = 2;
 // A node that covers more of the screen than this is scenery, not a thing to touch.
 constexpr float kLargestTouchable = 0.8f * 960 * 640;
 
@@ -171,6 +174,7 @@ void Monkey::begin(ScriptHost hooks) {
     resting_ = false;
     probeReplaces_ = -1;
     probesFailed_ = 0;
+    coversClosed_ = 0;
     sceneSince_ = 0;
     milestonesSeen_.clear();
     milestonesChecked_ = false;
@@ -367,6 +371,13 @@ bool Monkey::queueNext() {
         if (replaces_ != probeReplaces_ || engine::Stage::instance().hasEnded()) {
             probeReplaces_ = -1;  // a way on led somewhere
             probesFailed_ = 0;
+        } else if (probeClosedTheCheck_) {
+            // Only a cover was closed: the ways on it covered get their probe now,
+            // before the monkey plays on (and raises it again).
+            probeReplaces_ = -1;
+            probeClosedTheCheck_ = false;
+            queueProbe();
+            return true;
         } else {
             probeReplaces_ = -1;
             if (++probesFailed_ >= kProbesBeforeLock) {
@@ -388,22 +399,29 @@ bool Monkey::queueNext() {
 }
 
 // Every finger up, then each way on shown tapped in turn with time to lead somewhere.
+// What covers the scene goes first, alone: the grown-up check's card (its close
+// button), then an open exit popup (its "no"); the ways on beneath get a probe of
+// their own right after (their places change as the cover goes: the banner's squeeze
+// comes back).
 void Monkey::queueProbe() {
     for (int finger = 0; finger < 10; ++finger)
         if (player_->fingerDown(finger)) queueTouch(ScriptCommand::Kind::Up, restingAt_, finger);
     resting_ = false;
     probeReplaces_ = replaces_;
     probeTapped_.clear();
-    // Front-most first (by drawing order): a popup's or a card's way out before what
-    // lies beneath it, which it keeps from hearing taps.
     std::vector<engine::Node*> waysOn = SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene());
-    auto drawnOver = [](const engine::Node* node) {
-        float z = node->globalZOrder();
-        for (const engine::Node* up = node->parent(); up; up = up->parent()) z = std::max(z, up->globalZOrder());
-        return z;
-    };
-    std::stable_sort(waysOn.begin(), waysOn.end(),
-                     [&](engine::Node* a, engine::Node* b) { return drawnOver(a) > drawnOver(b); });
+    probeClosedTheCheck_ = false;
+    if (coversClosed_ < kMostCoversClosed) {
+        for (const char* cover : {"grownUpCloseButton", "no"}) {
+            auto found = std::find_if(waysOn.begin(), waysOn.end(),
+                                      [cover](engine::Node* node) { return node->name() == cover; });
+            if (found == waysOn.end()) continue;
+            waysOn = {*found};
+            probeClosedTheCheck_ = true;
+            break;
+        }
+    }
+    coversClosed_ = probeClosedTheCheck_ ? coversClosed_ + 1 : 0;
     for (engine::Node* node : waysOn) {
         if (!probeTapped_.empty()) probeTapped_ += ", ";
         probeTapped_ += node->name();

@@ -108,6 +108,8 @@ private:
     SoftLockWatch lockWatch_;
     long long stepsThisLaunch_ = 0;
     double playSeconds_ = 0;  // simulated seconds of this launch not in the background
+    bool probeClosedTheCheck_ = false;  // the probe under way only closes a cover (check, popup)
+    int coversClosed_ = 0;              // probes in a row that did only that
 
     // What the trace said.
     std::string scene_;

@@ -47,7 +47,11 @@ bool SoftLockWatch::shown(engine::Node* node) {
 
 std::vector<engine::Node*> SoftLockWatch::shownWaysOn(engine::Node* scene) {
     std::vector<engine::Node*> found;
-    if (scene) collectWaysOn(scene, shown, found);
+    if (!scene) return found;
+    // The grown-up check takes every touch while it is up: its own way out is the only
+    // one a child can reach then.
+    engine::Node* check = scene->findDescendant("grownUpCheck");
+    collectWaysOn(check && check->isVisible() ? check : scene, shown, found);
     return found;
 }
 

@@ -29,7 +29,8 @@ public:
 
     // The nodes of the running scene a child can see and touch to go on, front to back
     // as they are found: named as a way on, shown with all their ancestors, not faded
-    // out, not shrunk to nothing, their centre on the screen.
+    // out, not shrunk to nothing, their centre on the screen. While the grown-up check
+    // is up, only its own close button.
     static std::vector<engine::Node*> shownWaysOn(engine::Node* scene);
     // The ways on a touch may find, seen or not: visible with all their ancestors and
     // of some size, though faded out (a popup's first frame) or off the screen.

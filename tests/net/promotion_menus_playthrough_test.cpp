@@ -146,7 +146,7 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     const TraceLine& last = run.trace.back();
     EXPECT_EQ(last.ev, "exit");
     EXPECT_EQ(last.num("status"), 0);
-    EXPECT_LT(last.t, 36.0);  // the script's last "wait 5" (to 40.3 s) never ran
+    EXPECT_LT(last.t, 40.0);  // the script's last "wait 5" (to 42.7 s) never ran
     EXPECT_EQ(settingText(run, "touchState"), "false");  // the popup was open
     EXPECT_EQ(settingText(run, "downloadExitImageComplete"), "true");
     EXPECT_TRUE(run.all("missing").empty()) << run.traceText;
