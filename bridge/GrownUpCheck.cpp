@@ -143,12 +143,16 @@ bool GrownUpCheck::init() {
 void GrownUpCheck::onExit() {
     closed_ = true;
     giveGateBack();
+    stopListening();
+    engine::Layer::onExit();
+}
+
+void GrownUpCheck::stopListening() {
     auto& dispatcher = engine::EventDispatcher::instance();
     if (touches_) dispatcher.removeEventListener(touches_);
     if (keys_) dispatcher.removeEventListener(keys_);
     touches_ = nullptr;
     keys_ = nullptr;
-    engine::Layer::onExit();
 }
 
 void GrownUpCheck::moveButton() {
@@ -252,12 +256,7 @@ void GrownUpCheck::close() {
     closed_ = true;
     giveGateBack();
     unscheduleUpdate();
-    // Gone from the dispatcher at once.
-    auto& dispatcher = engine::EventDispatcher::instance();
-    if (touches_) dispatcher.removeEventListener(touches_);
-    if (keys_) dispatcher.removeEventListener(keys_);
-    touches_ = nullptr;
-    keys_ = nullptr;
+    stopListening();  // at once
     // Out of the scene graph on the next step: this may be running inside its own
     // touch or update callback now.
     setVisible(false);

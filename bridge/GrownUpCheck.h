@@ -69,6 +69,7 @@ private:
     void close();
     void takeGate();
     void giveGateBack();
+    void stopListening();
 
     std::function<void()> passed_;
     engine::Sprite* button_ = nullptr;       // not owned

@@ -12,16 +12,21 @@ from . import scenery
 
 # --- loading screen -------------------------------------------------------------------
 
-@picture("Adloading/bg.png", 960, 640)
-def loading_bg(ctx, w, h):
+def _under_water(ctx, w, h, glow_y, glow_r, glow_alpha, bubbles, step_x, step_y, size_step, hills_y):
+    """The sea of the loading screen and the house ad: sky to water, a glow, bubbles
+    scattered on a grid of steps, a wave along the bottom."""
     ctx.set_source(d.vertical_gradient(0, h, "sky", "water"))
     ctx.paint()
-    ctx.set_source(d.radial_glow(w / 2, h * 0.42, 420, "white", 0.6))
+    ctx.set_source(d.radial_glow(w / 2, glow_y, glow_r, "white", glow_alpha))
     ctx.paint()
-    for i in range(24):
-        x, y, r = (i * 173) % w, (i * 97) % h, 8 + (i * 7) % 22
-        d.bubble(ctx, x, y, r)
-    scenery.hills(ctx, w, h - 40, "water", "waterDeep", 24, 1.0)
+    for i in range(bubbles):
+        d.bubble(ctx, (i * step_x) % w, (i * step_y) % h, 8 + (i * size_step) % 22)
+    scenery.hills(ctx, w, hills_y, "water", "waterDeep", 24, 1.0)
+
+
+@picture("Adloading/bg.png", 960, 640)
+def loading_bg(ctx, w, h):
+    _under_water(ctx, w, h, h * 0.42, 420, 0.6, 24, 173, 97, 7, h - 40)
 
 
 @picture("Adloading/textBg.png", 560, 300)
@@ -277,13 +282,7 @@ def stand_in_banner(ctx, w, h):
 @picture("adStandIn/interstitial.png", 960, 640)
 def stand_in_interstitial(ctx, w, h):
     """A full-screen house ad for Bubble Bay, shown while the interstitial plays."""
-    ctx.set_source(d.vertical_gradient(0, h, "sky", "water"))
-    ctx.paint()
-    ctx.set_source(d.radial_glow(w / 2, h * 0.4, 380, "white", 0.55))
-    ctx.paint()
-    for i in range(30):
-        d.bubble(ctx, (i * 131) % w, (i * 89) % h, 8 + (i * 5) % 20)
-    scenery.hills(ctx, w, h - 70, "water", "waterDeep", 24, 1.0)
+    _under_water(ctx, w, h, h * 0.4, 380, 0.55, 30, 131, 89, 5, h - 70)
     d.soft_shadow(ctx, w / 2, 330, 150, 24, 0.3)
     _fish_emblem(ctx, w / 2, 220, 220)
     d.text(ctx, w / 2, 400, "Bubble Bay", 88, ("#ffe36b", "#ff9a3c"), stroke=14)
