@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
@@ -50,6 +49,7 @@ void ActivityCamera::arm() {
     button_->setScale(1.0f);
     Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
     armed_ = true;
+    scene_.hint.cameraArmed();
 }
 
 void ActivityCamera::disarm() {
@@ -82,7 +82,7 @@ void ActivityCamera::takePoolPhoto() {
         if (node) node->setVisible(false);
     }
     scene_.hideSoundBtn();
-    capture();
+    capture({});
 }
 
 void ActivityCamera::takeSavedPhoto() {
@@ -90,26 +90,28 @@ void ActivityCamera::takeSavedPhoto() {
     button_->stopAllActions();
     button_->setScale(1.0f);
     scene_.Music::playEffect("sounds/Camera.mp3");
-    capture();
+    // The keepsake is the girls as the child dressed them: the level's buttons, the
+    // hand and the bursts are left out of it (and back at once after).
+    std::vector<engine::Node*> leftOut = {button_, scene_.backButton, scene_.nextButton, scene_.soundMenu,
+                                          scene_.pointingHand, scene_.explosionEffect, scene_.sparkEffect};
+    for (engine::Node* node : scene_.leftOutOfPhoto()) leftOut.push_back(node);
+    capture(leftOut);
 }
 
-void ActivityCamera::capture() {
-    engine::WeakHandle<ActivityScene> self(&scene_);
-    engine::ScreenCapture::captureScreen(
-        photoFile,
-        [self](bool ok, const std::string& path) {
-            if (ActivityScene* scene = self.get()) scene->onScreenShot(ok, path);
-        },
-        &scene_);
+void ActivityCamera::capture(const std::vector<engine::Node*>& leftOut) {
+    photo_.take(&scene_, leftOut, [this](bool ok, const std::string& path) { scene_.onScreenShot(ok, path); });
 }
 
 void ActivityCamera::onScreenShot(bool succeeded, const std::string& path) {
     if (!succeeded) {
         engine::logLine("%s: the photo could not be taken (%s)", scene_.className(), path.c_str());
         restoreAfterFailedCapture();
+        PhotoCapture::showFailed(&scene_, button_);
         return;
     }
+    PhotoCapture::flash(&scene_);
     if (!toPhotoScene_) {
+        PhotoCapture::showSaved(&scene_, path);
         bridge::NDKHelper::sendMessage("savePhoto");
         return;
     }

@@ -4,15 +4,18 @@
 // still once tapped and saves the picture through the Java side, the scene staying.
 // One capture per arming: a touch while a capture is under way does nothing; a failed
 // capture gives the child the way out back and the camera for another try (dress-up's
-// pulses again).
+// pulses again), with a sad face on it. The photo is the scene unsqueezed, without
+// the level's buttons (PhotoCapture); a saved one flashes and flies into the corner.
 //
 // Owned by its activity; the sprites belong to the scene graph (the members only point
 // at them), the capture's completion holds a weak handle to the activity.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "services/PhotoCapture.h"
 
 namespace engine {
 class Sprite;
@@ -33,6 +36,7 @@ public:
     void arm();
     void disarm();
     bool isArmed() const { return armed_; }
+    bool isTakingPhoto() const { return photo_.busy(); }
 
     // A touch at `point` (layer space): true when it hit the armed camera, which then
     // takes its photo.
@@ -43,12 +47,12 @@ public:
     engine::Sprite* button() const { return button_; }
     engine::Sprite* frame() const { return frame_; }
 
-    static constexpr const char* photoFile = "GalleryImageName.png";
+    static constexpr const char* photoFile = PhotoCapture::photoFile;
 
 private:
     void takePoolPhoto();
     void takeSavedPhoto();
-    void capture();
+    void capture(const std::vector<engine::Node*>& leftOut);
     void restoreAfterFailedCapture();
 
     ActivityScene& scene_;
@@ -57,4 +61,5 @@ private:
     bool armed_ = false;
     bool toPhotoScene_ = false;         // pool cleaning's: the photo scene follows
     bool handWasShown_ = false;         // the hint hand before the photo hid it
+    PhotoCapture photo_;
 };

@@ -186,6 +186,7 @@ void ActivityScene::onEnter() {
 
     // Covers whatever lies above the 640-high design area (the banner squeeze).
     addBlackMask(this);
+    hint.start();
 
     // The tree holds the frame's nodes from here on.
     heldUntilEntry_.clear();
@@ -249,6 +250,7 @@ engine::Vec2 ActivityScene::layerPoint(const engine::Touch* touch) const {
 
 bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (!isSceneTouchEnable()) return false;
+    hint.childActed();
     engine::Vec2 point = layerPoint(touch);
     followWithEyes(point);
     // Hidden (the pool camera hides them while it takes the picture), back and next do
@@ -260,12 +262,14 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
     size_t count = armed_.size();
+    bool taken = false;
     for (size_t i = 0; i < count; ++i) {
         ArmedTool& tool = *armed_[i];
         if (!tool.armed_) continue;
         if (tool.held_ && tool.finger_ < 0) {
             // Let go without a home: the next finger carries it on.
             tool.finger_ = touch->id;
+            taken = true;
             continue;
         }
         if (tool.held_ && !tool.holderMoved_ && tool.finger_ != touch->id && tool.answers(point)) {
@@ -274,6 +278,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
             continue;
         }
         if (tool.held_ || !tool.answers(point)) continue;
+        taken = true;
         if (tool.row().grip == Grip::Tap) {
             tool.tap();
         } else {
@@ -281,6 +286,8 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
         }
     }
     forgetDisarmedTools();
+    // Too early for a tool that is still on its way: it wiggles, the tap was heard.
+    if (!taken) hint.tappedComingTool(point);
     bool claimed = touchBeganOnSet(point);
     if (claimed && frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     return claimed;
@@ -289,6 +296,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
 void ActivityScene::onTouchMoved(engine::Touch* touch) {
     // A finger held still is not a move: it neither drags nor scrubs.
     if (touch->location == touch->previousLocation) return;
+    hint.childActed();
     engine::Vec2 point = layerPoint(touch);
     if (frame_.sparkFollowsFinger && sparkEffect) sparkEffect->setPosition(point);
     followWithEyes(point);
@@ -333,13 +341,17 @@ void ActivityScene::touchEndedOnSet(engine::Vec2) {}
 
 ArmedTool& ActivityScene::arm(const Tool& tool, std::function<void()> arrived) {
     engine::traceEvent("arm").str("node", tool.node ? tool.node : "");
+    hint.toolArmed(tool);
+    const double now = engine::Stage::instance().time();
     for (auto& armed : armed_) {
         if (&armed->row() == &tool && armed->armed_) {
             armed->arrived_ = std::move(arrived);
+            armed->armedAt_ = now;
             return *armed;
         }
     }
     armed_.push_back(std::unique_ptr<ArmedTool>(new ArmedTool(*this, tool, std::move(arrived))));
+    armed_.back()->armedAt_ = now;
     return *armed_.back();
 }
 
@@ -488,6 +500,7 @@ LevelUp* ActivityScene::finishActivity() {
     if (!how.exists()) return nullptr;
     LevelUp* popup = LevelUp::createLevelUp(nullptr, this, int(frame_.level));
     if (!popup) return nullptr;
+    finished_ = true;  // no more hints: the popup is the way on
     popup->setName("levelUp");
     addChild(popup, 20);
     // Shrunk to nothing, back and next can no longer be hit.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "activities/ActivityCamera.h"
+#include "activities/HintHand.h"
 #include "activities/Storyboard.h"
 #include "activities/Tool.h"
 #include "bridge/loadAd.h"
@@ -112,6 +113,7 @@ public:
 
 private:
     friend class ActivityScene;
+    friend class HintHand;
     ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived);
     bool answers(engine::Vec2 point) const;
     void pickUp(int finger);
@@ -136,6 +138,7 @@ private:
     bool holderMoved_ = false;
     int challenger_ = -1;  // the finger that touched it while the holder kept still
     int ownLoop_ = -1;     // the loop its sound started (audio id)
+    double armedAt_ = 0;   // simulated seconds of its last arming
 };
 
 class ActivityScene : public loadAd {
@@ -231,6 +234,9 @@ protected:
     virtual void startActivity() {}
     // Entrance finished: the opening speech of the row, unless the activity says more.
     virtual void sayOpeningLines();
+    // What a photo of the level leaves out besides the frame's buttons, the hand and the
+    // bursts (dress-up: its girl and category buttons, the wardrobe grid).
+    virtual std::vector<engine::Node*> leftOutOfPhoto() { return {}; }
     // After the frame's share of a touch (`point` in the layer's space), for what is not
     // a tool row. Began returns whether the touch is claimed.
     virtual bool touchBeganOnSet(engine::Vec2 point);
@@ -277,6 +283,9 @@ protected:
     // --- the camera of the levels that end with a photo (ActivityCamera.h) ----------------
     // Touches reach it right after back and next.
     ActivityCamera camera{*this};
+    // Help when stuck (HintHand.h): a hand after a while without a touch, a wiggle for a
+    // tool tapped before its step armed it.
+    HintHand hint{*this};
 
     // --- members every activity holds (none owns its node) -------------------------------
     engine::PhysicsWorld* physicsWorld = nullptr;  // the scene's
@@ -291,6 +300,7 @@ protected:
 private:
     friend class ArmedTool;
     friend class ActivityCamera;
+    friend class HintHand;
     friend class Storyboard;
 
     // A princess's eye lens and the rest position it returns to (its parent's space).
@@ -315,4 +325,5 @@ private:
     bool toolSoundLooping_ = false;  // a tool loop plays: no other tool starts one
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
+    bool finished_ = false;      // the level-complete popup has been made
 };

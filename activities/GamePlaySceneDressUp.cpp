@@ -349,3 +349,13 @@ void GamePlaySceneDressUp::putOn(int girl, int category, int number) {
         }
     }
 }
+
+std::vector<engine::Node*> GamePlaySceneDressUp::leftOutOfPhoto() {
+    std::vector<engine::Node*> nodes = {itemsGrid, upArrow, downArrow};
+    for (const GirlRow& row : girlRows) nodes.push_back(findNode(row.categoryRow));
+    for (const Girl& girl : girls) {
+        nodes.push_back(girl.button);
+        for (const auto& category : girl.thumbnails) nodes.insert(nodes.end(), category.begin(), category.end());
+    }
+    return nodes;
+}

@@ -192,6 +192,8 @@ protected:
     // The page arrows and the thumbnails, which answer while they are shown.
     bool touchBeganOnSet(engine::Vec2 point) override;
     void onExitTransitionDidStart() override;
+    // The photo is the girls as dressed: their buttons and the wardrobe stay out of it.
+    std::vector<engine::Node*> leftOutOfPhoto() override;
 
 private:
     // The steps, in the order the child meets them.

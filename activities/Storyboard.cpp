@@ -65,6 +65,8 @@ Storyboard& Storyboard::hold(std::string_view label, int frame) {
 
 Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived) {
     ActivityScene* scene = scene_;
+    // From now until the beat, a tap on the tool is a tap too early (it wiggles).
+    scene->hint.toolComing(tool);
     return then([scene, &tool, arrived = std::move(arrived)] { scene->arm(tool, arrived); });
 }
 

@@ -78,6 +78,8 @@ struct Tool {
                                    // scrub's first stroke over its target, until let go or the
                                    // step stops the sounds; never two tool loops at once
     Spark spark = Spark::EveryMove;
+    bool endlessPlay = false;      // played over and over once the steps are done (the pool
+                                   // party's squirts): the hint hand shows the camera instead
 
     // --- letting go (drag and scrub) -----------------------------------------------------
     Place home{};                  // where it jumps back to; none: it stays under the lifted finger,

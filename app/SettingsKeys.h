@@ -37,6 +37,8 @@ inline constexpr std::string_view laodingImages = "laodingImages";
 inline constexpr std::string_view downloadAdImageComplete = "downloadAdImageComplete";
 inline constexpr std::string_view downloadExitImageComplete = "downloadExitImageComplete";
 inline constexpr std::string_view downloadThumbImageComplete = "downloadThumbImageComplete";
+// --- the grown-up check before a store, the web or quitting (a parent's choice: kept)
+inline constexpr std::string_view grownUpCheck = "grownUpCheck";
 
 // The text the promotion keys hold while there is no answer or no picture.
 inline constexpr std::string_view noValue = "NULL";
@@ -60,7 +62,7 @@ struct KeyInfo {
 };
 
 // Rows in the order the game documents them.
-inline constexpr std::array<KeyInfo, 23> table{{
+inline constexpr std::array<KeyInfo, 24> table{{
     {touchState, KeyType::Bool, ResetBy::Policy, 1, {}, 1, {}},
     {soundState, KeyType::Bool, ResetBy::Policy, 1, {}, 0, {}},
     {effectState, KeyType::Bool, ResetBy::Policy, 1, {}, 0, {}},
@@ -84,6 +86,7 @@ inline constexpr std::array<KeyInfo, 23> table{{
     {downloadAdImageComplete, KeyType::Bool, ResetBy::Splash, 0, {}, 0, {}},
     {downloadExitImageComplete, KeyType::Bool, ResetBy::Splash, 0, {}, 0, {}},
     {downloadThumbImageComplete, KeyType::Bool, ResetBy::Splash, 0, {}, 0, {}},
+    {grownUpCheck, KeyType::Bool, ResetBy::NotReset, 1, {}, 1, {}},
 }};
 
 }  // namespace app::keys

@@ -279,7 +279,7 @@ BannerScale bannerScale(int bannerHeight, int sceneHeight) {
         result.scale = result.clamped ? kMinimumSceneScale : static_cast<float>(scale);
     }
     if (result.clamped)
-        engine::logLine("bridge: a banner of %d pixels is more than a scene of %d pixels can give; scale held at %f",
+        engine::logWarning("bridge: a banner of %d pixels is more than a scene of %d pixels can give; scale held at %f",
                         bannerHeight, sceneHeight, static_cast<double>(result.scale));
     return result;
 }

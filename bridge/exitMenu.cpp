@@ -1,6 +1,7 @@
 #include "bridge/exitMenu.h"
 
 #include "app/SettingsKeys.h"
+#include "bridge/GrownUpCheck.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/PromotedApps.h"
 #include "bridge/Promotion.h"
@@ -67,6 +68,7 @@ void exitMenu::placeBanner() {
 void exitMenu::backPressed() {
     auto& stage = engine::Stage::instance();
     if (!popup_.isBuilt() || !isRunning() || stage.inTransition() || scene() != stage.runningScene()) return;
+    if (GrownUpCheck::isUp()) return;  // the back key is the grown-up check's: it goes
     if (popup_.isOpen()) {
         closeExitMenu();
     } else {
@@ -109,8 +111,9 @@ void exitMenu::touchBegan(engine::Touch* touch) {
         case ExitPopup::Button::None:
             return;
         case ExitPopup::Button::Yes:
-            // At once: no question, no sound. The host ends the loop and writes the settings.
-            engine::Stage::instance().end();
+            // Once a grown-up has said so: then at once, no sound. The host ends the loop
+            // and writes the settings.
+            GrownUpCheck::ask([] { engine::Stage::instance().end(); });
             return;
         case ExitPopup::Button::No:
             closeExitMenu();
@@ -118,9 +121,14 @@ void exitMenu::touchBegan(engine::Touch* touch) {
         case ExitPopup::Button::RateUs:
         case ExitPopup::Button::LeftApp:
         case ExitPopup::Button::RightApp: {
+            // A store page leaves the game: a grown-up first; the popup closes (and the
+            // banner messages go) only then. Given up, the popup stays open.
             std::string storeId = popup_.storeIdOf(button);
-            closeExitMenu();
-            bridge::openStorePage(storeId);
+            engine::WeakHandle<exitMenu> self(this);
+            GrownUpCheck::ask([self, storeId] {
+                if (exitMenu* menu = self.get()) menu->closeExitMenu();
+                bridge::openStorePage(storeId);
+            });
             return;
         }
     }

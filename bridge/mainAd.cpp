@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/SettingsKeys.h"
+#include "bridge/GrownUpCheck.h"
 #include "bridge/NDKHelper.h"
 #include "bridge/PromotedApps.h"
 #include "bridge/Promotion.h"
@@ -156,10 +157,12 @@ void mainAd::showDefaultNotice() {
     putAway(panel);
     putAway(newApps);
     if (privacyButton) privacyButton->setVisible(false);
-    enableSceneTouch();
     setScaleY(1.0f);
     settings().setBool(keys::isAdShowing, true);
     noticeUp = true;
+    // The notice is modal: the menu under it hears nothing until OK (or its cross)
+    // closes it, so a tap meant for the notice cannot start the game behind it.
+    disableSceneTouch();
     playComingIn(noticeIn);
 }
 
@@ -186,6 +189,7 @@ void mainAd::applyPanelIndex(const bridge::PanelIndex& index) {
     settings().setBool(keys::isAdShowing, true);
     if (!flag1 && flag2) {
         noticeUp = true;
+        disableSceneTouch();  // modal, as above
         playComingIn(noticeIn);
     } else {
         playComingIn(panelIn);
@@ -283,6 +287,7 @@ void mainAd::openNotice() {
     adTimeline->play(noticeIn, false);
     settings().setBool(keys::isAdShowing, true);
     noticeUp = true;
+    // The gate stays closed while the notice is up (reopenGateAfter waits for it to go).
     reopenGateAfter(reopenSeconds);
 }
 
@@ -317,7 +322,8 @@ void mainAd::reopenGateAfter(float seconds) {
     scheduleOnce(
         [self] {
             mainAd* layer = self.get();
-            if (!layer || layer->exitPopup.isOpen()) return;
+            // The exit popup and the privacy notice keep the menu still while they are up.
+            if (!layer || layer->exitPopup.isOpen() || layer->noticeUp) return;
             enableSceneTouch();
             layer->setMenuEnabled(true);
         },
@@ -347,14 +353,24 @@ void mainAd::touchBegan(engine::Touch* touch) {
         closePanel(false);
         return;
     }
+    // What leads out of the game (a store page, the privacy page) waits for a grown-up.
+    engine::WeakHandle<mainAd> self(this);
     if (isPanelUp() && bridge::touches(panel, world)) {
-        closePanel(true);
+        GrownUpCheck::ask([self] {
+            if (mainAd* layer = self.get()) layer->closePanel(true);
+        });
         return;
     }
     if (shown(newApps) && !noticeUp && bridge::touches(newApps, world)) {
-        disableSceneTouch();
-        bridge::openStorePage(newAppIds[size_t(thumbIndex)]);
-        reopenGateAfter(reopenSeconds);
+        // The app shown when the thumbnail was touched.
+        std::string storeId = newAppIds[size_t(thumbIndex)];
+        GrownUpCheck::ask([self, storeId] {
+            mainAd* layer = self.get();
+            if (!layer) return;
+            disableSceneTouch();
+            bridge::openStorePage(storeId);
+            layer->reopenGateAfter(reopenSeconds);
+        });
         return;
     }
     if (shown(privacyButton) && bridge::touches(privacyButton, world)) {
@@ -368,32 +384,50 @@ void mainAd::touchBegan(engine::Touch* touch) {
         return;
     }
     if (noticeAnswers && shown(noticeLink) && bridge::touches(noticeLink, world)) {
-        noticeLink->setVisible(false);
-        engine::logLine("current opacity = %d", int(noticeLink->opacity()));
-        disableSceneTouch();
-        engine::logLine("me clicked");
-        engine::OpenUrl::open(LAGOONETTE_PRIVACY_PAGE);
-        reopenGateAfter(linkReopenSeconds);
-        noticeUp = false;
-        playPolicyOut();
-        showPrivacyButtonByFlags();
-        scheduleOnce([] { settings().setBool(keys::isAdShowing, false); }, linkReopenSeconds, noticeGoneTimer);
+        GrownUpCheck::ask([self] {
+            if (mainAd* layer = self.get()) layer->openPrivacyPage();
+        });
         return;
     }
+}
+
+void mainAd::openPrivacyPage() {
+    if (noticeLink) noticeLink->setVisible(false);
+    engine::logLine("current opacity = %d", noticeLink ? int(noticeLink->opacity()) : 0);
+    disableSceneTouch();
+    engine::logLine("me clicked");
+    engine::OpenUrl::open(LAGOONETTE_PRIVACY_PAGE);
+    reopenGateAfter(linkReopenSeconds);
+    noticeUp = false;
+    playPolicyOut();
+    showPrivacyButtonByFlags();
+    scheduleOnce([] { settings().setBool(keys::isAdShowing, false); }, linkReopenSeconds, noticeGoneTimer);
 }
 
 bool mainAd::exitPopupTapped(engine::Vec2 world) {
     ExitPopup::Button button = exitPopup.buttonAt(world);
     if (button == ExitPopup::Button::None) return false;
     if (button == ExitPopup::Button::Yes) {
-        // At once: no question, no sound. The host ends the loop and writes the settings.
-        engine::Stage::instance().end();
+        // Once a grown-up has said so: then at once, no sound. The host ends the loop
+        // and writes the settings.
+        GrownUpCheck::ask([] { engine::Stage::instance().end(); });
         return true;
     }
     std::string storeId = exitPopup.storeIdOf(button);
-    closeExitPopup();
-    hideBannerOverMenu();
-    if (!storeId.empty()) bridge::openStorePage(storeId);
+    if (storeId.empty()) {  // no
+        closeExitPopup();
+        hideBannerOverMenu();
+        return true;
+    }
+    // A store page: a grown-up first; the popup closes the main menu's way only then.
+    engine::WeakHandle<mainAd> self(this);
+    GrownUpCheck::ask([self, storeId] {
+        if (mainAd* layer = self.get()) {
+            layer->closeExitPopup();
+            layer->hideBannerOverMenu();
+        }
+        bridge::openStorePage(storeId);
+    });
     return true;
 }
 
@@ -403,6 +437,7 @@ void mainAd::backPressed() {
     auto& stage = engine::Stage::instance();
     if (!exitPopup.isBuilt() || gone || !isRunning() || stage.inTransition() || scene() != stage.runningScene())
         return;
+    if (GrownUpCheck::isUp()) return;  // the back key is the grown-up check's: it goes
     const bool anyPicture = panelDownloaded || thumbDownloaded;
     const bool privacyButtonHidden = !shown(privacyButton);
     // 1. A panel in view goes.

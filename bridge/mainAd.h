@@ -73,6 +73,8 @@ private:
     void touchBegan(engine::Touch* touch);
     // Returns true when the exit popup had a button under the point.
     bool exitPopupTapped(engine::Vec2 world);
+    // The notice's link, once a grown-up has passed the check.
+    void openPrivacyPage();
     void openExitPopup();
     void closeExitPopup();
     void closePanel(bool openItsApp);

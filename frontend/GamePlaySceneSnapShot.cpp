@@ -7,7 +7,6 @@
 #include "engine/content/FileLookup.h"
 #include "engine/content/Texture.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/ScreenCapture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +63,17 @@ bool GamePlaySceneSnapShot::init() {
     return true;
 }
 
+void GamePlaySceneSnapShot::onEnter() {
+    loadAd::onEnter();
+    // The child has just seen the camera flash and reaches for save at once.
+    engine::EventDispatcher::instance().holdTapsDuringTheFade();
+}
+
+void GamePlaySceneSnapShot::onEnterTransitionDidFinish() {
+    loadAd::onEnterTransitionDidFinish();
+    engine::EventDispatcher::instance().deliverHeldTaps();
+}
+
 void GamePlaySceneSnapShot::showPhoto() {
     using namespace engine;
     std::string path = FileLookup::instance().writableFolder() + photoFile;
@@ -106,24 +116,21 @@ void GamePlaySceneSnapShot::eventHandler(engine::MenuItem* sender) {
 
 void GamePlaySceneSnapShot::save() {
     saveButton->setEnabled(false);
-    // The buttons stay out of the picture.
-    photoMenu->setVisible(false);
     playEffect("sounds/camera.mp3");
-    engine::WeakHandle<GamePlaySceneSnapShot> self(this);
-    engine::ScreenCapture::captureScreen(
-        photoFile,
-        [self](bool ok, const std::string& path) {
-            if (GamePlaySceneSnapShot* scene = self.get()) scene->onScreenShot(ok, path);
-        },
-        this);
+    // The buttons stay out of the picture, and the exit menu's banner squeeze too (the
+    // pool picture would be squeezed a second time); both come back with the capture.
+    photo.take(this, {photoMenu}, [this](bool ok, const std::string& path) { onScreenShot(ok, path); });
 }
 
 void GamePlaySceneSnapShot::onScreenShot(bool succeeded, const std::string& path) {
     if (succeeded) {
         bridge::NDKHelper::sendMessage("savePhoto");
+        PhotoCapture::flash(this);
+        PhotoCapture::showSaved(this, path);
     } else {
         // The child is not left without buttons; save stays off for this visit.
         engine::logLine("photo scene: the photo could not be written to %s", path.c_str());
+        PhotoCapture::showFailed(this, saveButton);
     }
     photoMenu->setVisible(true);
 }

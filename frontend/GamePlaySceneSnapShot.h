@@ -2,7 +2,10 @@
 // "GalleryImageName.png" of the writable folder and this scene shows that picture over
 // the whole screen with three buttons: save (capture again, without the buttons, and
 // tell the Java side the photo is ready), replay (pool cleaning again) and home (the
-// main menu). Save works once per visit. It starts no music and has no sound button.
+// main menu). Save works once per visit; the picture saved is the photo as it shows,
+// unsqueezed and without the buttons, and a saved one flashes and flies into the
+// corner (a failed one puts a sad face on save). It starts no music and has no sound
+// button.
 //
 // The scene graph owns every node; the members only point at them.
 #pragma once
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "bridge/loadAd.h"
+#include "services/PhotoCapture.h"
 
 namespace engine {
 class Menu;
@@ -27,6 +31,10 @@ public:
     static GamePlaySceneSnapShot* create();
     const char* className() const override { return "GamePlaySceneSnapShot"; }
     bool init() override;
+    // A tap on save while the scene fades in is not lost: it is held and counts once
+    // the photo has come in.
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
 
     // The three buttons' callback.
     void eventHandler(engine::MenuItem* sender);
@@ -35,7 +43,7 @@ public:
 
     bool hasPhoto() const { return photoSprite != nullptr; }
 
-    static constexpr const char* photoFile = "GalleryImageName.png";
+    static constexpr const char* photoFile = PhotoCapture::photoFile;
 
 private:
     void showPhoto();
@@ -48,4 +56,5 @@ private:
     engine::Menu* photoMenu = nullptr;              // not owned
     engine::Sprite* photoSprite = nullptr;          // not owned; nullptr when there is no photo
     engine::Node* exitMenuLayer = nullptr;          // not owned
+    PhotoCapture photo;
 };

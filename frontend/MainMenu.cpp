@@ -17,6 +17,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/scene/GridWave.h"
+#include "bridge/GrownUpCheck.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
 #include "frontend/GamePlaySceneSelection.h"
@@ -221,7 +222,8 @@ bool MainMenu::touchBegan(engine::Touch* touch) {
     }
     if (moreFunNode && moreFunNode->boundingBox().containsPoint(inRoot)) {
         playEffect(clickSound);
-        openStoreLink(storeLink);
+        // The store leaves the game: a grown-up first.
+        GrownUpCheck::ask([] { openStoreLink(storeLink); });
     }
     return true;
 }

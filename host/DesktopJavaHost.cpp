@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PngFile.h"
+#include "engine/content/PictureFile.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/stage/Stage.h"
 
@@ -38,7 +40,10 @@ DesktopJavaHost::DesktopJavaHost() {
     hookId_ = engine::Stage::instance().addStepHook([this] { step(); });
 }
 
-DesktopJavaHost::~DesktopJavaHost() { engine::Stage::instance().removeStepHook(hookId_); }
+DesktopJavaHost::~DesktopJavaHost() {
+    engine::Stage::instance().removeStepHook(hookId_);
+    dropPictures();
+}
 
 int DesktopJavaHost::bannerHeightFor(int windowHeight) {
     if (windowHeight <= 400) return 32;
@@ -139,14 +144,14 @@ void DesktopJavaHost::savePhoto() {
     const std::string photo = (fs::path(folder) / "GalleryImageName.png").string();
     std::string bytes;
     if (engine::readRegularFile(photo, engine::FileLookup::kLargestDataFile, bytes) != engine::FileReadResult::Read) {
-        engine::logLine("desktop java: no photo to save");
+        engine::logWarning("desktop java: no photo to save");
         return;
     }
     // Only a whole picture is saved: the gallery never gets a broken one.
     if (SDL_Surface* picture = engine::decodePng(bytes)) {
         SDL_FreeSurface(picture);
     } else {
-        engine::logLine("desktop java: the photo could not be saved (the picture does not decode)");
+        engine::logWarning("desktop java: the photo could not be saved (the picture does not decode)");
         return;
     }
     const fs::path pictures = fs::path(folder) / "pictures";
@@ -160,7 +165,7 @@ void DesktopJavaHost::savePhoto() {
     if (fd < 0 || !writeAndCheck(fd, temporary, bytes)) {
         const int error = fd < 0 ? errno : EIO;
         if (fd >= 0) ::unlink(temporary.c_str());
-        engine::logLine("desktop java: the photo could not be saved (%s)", std::strerror(error));
+        engine::logWarning("desktop java: the photo could not be saved (%s)", std::strerror(error));
         return;
     }
     for (int number = 1; number <= 9999; ++number) {
@@ -171,39 +176,80 @@ void DesktopJavaHost::savePhoto() {
             return;
         }
         if (errno != EEXIST) {
-            engine::logLine("desktop java: the photo could not be saved (%s)", std::strerror(errno));
+            engine::logWarning("desktop java: the photo could not be saved (%s)", std::strerror(errno));
             ::unlink(temporary.c_str());
             return;
         }
     }
     ::unlink(temporary.c_str());
-    engine::logLine("desktop java: the pictures folder is full");
+    engine::logWarning("desktop java: the pictures folder is full");
 }
 
-void DesktopJavaHost::drawOverlay(SDL_Renderer* renderer) const {
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (interstitialShowing()) {
-        // The interstitial: the whole window under a plum cover with a cream card.
-        SDL_SetRenderDrawColor(renderer, 0x3a, 0x1d, 0x3a, 0xe0);
-        SDL_RenderFillRect(renderer, nullptr);
-        SDL_Rect card{width / 4, height / 4, width / 2, height / 2};
-        SDL_SetRenderDrawColor(renderer, 0xff, 0xf6, 0xe3, 0xff);
-        SDL_RenderFillRect(renderer, &card);
+void DesktopJavaHost::makePictures(SDL_Renderer* renderer) {
+    if (picturesFor_ == renderer) return;
+    dropPictures();
+    picturesFor_ = renderer;
+    for (auto [picture, name] : {std::pair{&banner_, "adStandIn/banner.png"},
+                                 std::pair{&interstitial_, "adStandIn/interstitial.png"}}) {
+        // Read as the game reads its pictures (the browser's data has only the
+        // load-ready form).
+        engine::PictureSource source;
+        const char* why = nullptr;
+        SDL_Surface* pixels = engine::openPicture(name, source, why) ? engine::decodePicture(source, why) : nullptr;
+        if (!pixels) {
+            engine::logWarning("desktop java: the ad stand-in %s cannot be read (%s); a plain one shows", name,
+                               why ? why : "?");
+            continue;
+        }
+        picture->width = pixels->w;
+        picture->height = pixels->h;
+        const auto* row = static_cast<const unsigned char*>(pixels->pixels) + (pixels->h / 2) * pixels->pitch;
+        for (int channel = 0; channel < 3; ++channel) picture->edge[channel] = row[channel];  // RGBA32
+        picture->texture = SDL_CreateTextureFromSurface(renderer, pixels);
+        SDL_FreeSurface(pixels);
+    }
+}
+
+void DesktopJavaHost::dropPictures() {
+    for (Picture* picture : {&banner_, &interstitial_}) {
+        if (picture->texture) SDL_DestroyTexture(picture->texture);
+        *picture = Picture{};
+    }
+    picturesFor_ = nullptr;
+}
+
+void DesktopJavaHost::drawPicture(SDL_Renderer* renderer, const Picture& picture, int x, int y, int width,
+                                  int height) {
+    SDL_Rect where{x, y, width, height};
+    if (!picture.texture) {
+        // No picture: a plain panel of the publisher's plum, never an empty box.
+        SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
+        SDL_RenderFillRect(renderer, &where);
         return;
     }
-    if (!bannerVisible_) return;
-    // The banner: a strip along the top edge, bannerHeight_ window pixels high.
+    SDL_RenderCopy(renderer, picture.texture, nullptr, &where);
+}
+
+void DesktopJavaHost::drawOverlay(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+    if (!interstitialShowing() && !bannerVisible_) return;
+    makePictures(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (interstitialShowing()) {
+        // The interstitial: the house ad over the whole window, stretched as the game is.
+        drawPicture(renderer, interstitial_, 0, 0, width, height);
+        return;
+    }
+    // The banner: a strip along the top edge, bannerHeight_ window pixels high, the
+    // house ad at its height in the middle and its sky on both sides.
     SDL_Rect strip{0, 0, width, bannerHeight_};
-    SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
+    SDL_SetRenderDrawColor(renderer, banner_.edge[0], banner_.edge[1], banner_.edge[2], 0xff);
+    if (!banner_.texture) SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
     SDL_RenderFillRect(renderer, &strip);
-    SDL_Rect inner{4, 4, width - 8, bannerHeight_ - 8};
-    SDL_SetRenderDrawColor(renderer, 0xff, 0xe0, 0x5a, 0xff);
-    SDL_RenderFillRect(renderer, &inner);
-    SDL_Rect badge{8, 8, bannerHeight_ * 2, bannerHeight_ - 16};
-    SDL_SetRenderDrawColor(renderer, 0xff, 0x78, 0xb4, 0xff);
-    SDL_RenderFillRect(renderer, &badge);
+    if (!banner_.texture || banner_.height <= 0) return;
+    int adWidth = std::min(width, banner_.width * bannerHeight_ / banner_.height);
+    drawPicture(renderer, banner_, (width - adWidth) / 2, 0, adWidth, bannerHeight_);
 }
 
 }  // namespace host

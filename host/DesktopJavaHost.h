@@ -1,7 +1,8 @@
 // The desktop stand-in for the app's Java side (--java-host desktop). It answers the
 // game's messages the way the Android side does, in simulated time (delays counted in
-// frame steps, so runs stay deterministic), and shows the banner as a strip the host
-// draws over the game:
+// frame steps, so runs stay deterministic), and shows the banner and the interstitial
+// the host draws over the game as house ads for one of the publisher's games (the
+// pictures "adStandIn/banner.png" and "adStandIn/interstitial.png" of the game data):
 //
 //   "loadAdMobBanner"           after 15 steps (0.5 s) sends "returnFromBanner" with
 //                               {"bundleid": "<height>"}: 32 px for a window up to 400 px
@@ -28,6 +29,7 @@
 #include "engine/platform/JavaChannel.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace host {
 
@@ -44,7 +46,7 @@ public:
     // The banner height for a window `windowHeight` pixels high.
     static int bannerHeightFor(int windowHeight);
     // Draws the banner strip (and an interstitial's cover) over the frame.
-    void drawOverlay(SDL_Renderer* renderer) const;
+    void drawOverlay(SDL_Renderer* renderer);
 
     bool bannerVisible() const { return bannerVisible_; }
     bool interstitialShowing() const { return interstitialUntil_ > 0; }
@@ -56,6 +58,16 @@ private:
     void step();
     void savePhoto();
 
+    // A stand-in picture as a texture of the renderer it was made for.
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // owned
+        int width = 0, height = 0;
+        unsigned char edge[3] = {0, 0, 0};  // the colour at the middle of its left edge
+    };
+    void makePictures(SDL_Renderer* renderer);
+    void dropPictures();
+    static void drawPicture(SDL_Renderer* renderer, const Picture& picture, int x, int y, int width, int height);
+
     struct Answer {
         long long dueStep;
         std::string text;
@@ -66,6 +78,8 @@ private:
     bool bannerVisible_ = false;
     int bannerHeight_ = 0;
     long long interstitialUntil_ = 0;  // step the cover goes at; 0 = none
+    SDL_Renderer* picturesFor_ = nullptr;  // not owned: the renderer the pictures belong to
+    Picture banner_, interstitial_;
 };
 
 }  // namespace host

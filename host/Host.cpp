@@ -22,6 +22,7 @@
 #endif
 
 #include "app/AppDelegate.h"
+#include "app/DataFolders.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -113,7 +114,7 @@ private:
         if (!visible) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             failure_ = std::string("no display for a window (") + SDL_GetError() + ")";
-            engine::logLine("host: no video (%s)", SDL_GetError());
+            engine::logWarning("host: no video (%s)", SDL_GetError());
             return false;
         }
         videoStarted_ = true;
@@ -132,19 +133,19 @@ private:
         }
         if (!window_) {
             failure_ = std::string("cannot open a window (") + SDL_GetError() + ")";
-            engine::logLine("host: cannot open a window (%s)", SDL_GetError());
+            engine::logWarning("host: cannot open a window (%s)", SDL_GetError());
             return false;
         }
         sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED |
                                                                      (visible ? SDL_RENDERER_PRESENTVSYNC : 0)));
         if (!sdlRenderer_) {
-            engine::logLine("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
+            engine::logWarning("host: no accelerated renderer (%s); drawing in software", SDL_GetError());
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
             sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         }
         if (!sdlRenderer_) {
             failure_ = std::string("no renderer at all (") + SDL_GetError() + ")";
-            engine::logLine("host: no renderer at all (%s)", SDL_GetError());
+            engine::logWarning("host: no renderer at all (%s)", SDL_GetError());
             return false;
         }
         renderer_ = std::make_unique<engine::Renderer>(sdlRenderer_.get());
@@ -161,7 +162,7 @@ private:
         if (canvas_) sdlRenderer_.reset(SDL_CreateSoftwareRenderer(canvas_.get()));
         if (!sdlRenderer_) {
             failure_ = std::string("no memory to draw in (") + SDL_GetError() + ")";
-            engine::logLine("host: no memory to draw in (%s)", SDL_GetError());
+            engine::logWarning("host: no memory to draw in (%s)", SDL_GetError());
             canvas_.reset();
             return false;
         }
@@ -332,6 +333,16 @@ std::unique_ptr<ScriptPlayer> loadScript(const Options& options, ScriptHost hook
     return std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
 }
 
+// The game's data is there when the folder holds at least one of its search folders
+// (a folder with some files missing still plays, with stand-ins for what is gone).
+bool holdsGameData(const std::string& root) {
+    std::error_code ignored;
+    for (const char* folder : app::searchFolders) {
+        if (std::filesystem::is_directory(std::filesystem::path(root) / folder, ignored)) return true;
+    }
+    return false;
+}
+
 // The engine's side of the command line: trace, seed, window metrics, data and
 // writable folders, settings. False (message on stderr) when the trace cannot be
 // written.
@@ -341,6 +352,7 @@ bool setUpEngine(const Options& options) {
         std::fprintf(stderr, "%s: cannot write the trace\n", options.tracePath.c_str());
         return false;
     }
+    engine::Trace::setVerbose(options.verbose);
     engine::Random::seed(options.seed);
     engine::WindowMetrics::setPixelSize(options.windowWidth, options.windowHeight);
     auto& lookup = engine::FileLookup::instance();
@@ -593,6 +605,12 @@ int runHost(const Options& options, HostDriver* driver) {
     int status = 0;
     std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
     if (status != 0) return status;
+    const std::string dataRoot = options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
+    if (!holdsGameData(dataRoot)) {
+        std::fprintf(stderr, "lagoonette: no game data in %s (tools/build builds it; --data names another folder)\n",
+                     dataRoot.c_str());
+        return 1;
+    }
     if (!setUpEngine(options)) return 2;
     if (player && !driver) {
         // A script's `until` reads the trace: without a trace file of the run's own the

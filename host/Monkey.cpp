@@ -36,6 +36,9 @@ constexpr double kProbeAfterSeconds = 150;
 constexpr double kProbeWaitSeconds = 2.5;  // after each tap (the hub's choice takes 1.2 s + the fade)
 constexpr double kProbeAgainSeconds = 10;
 constexpr int kProbesBeforeLock = 3;
+// Probes in a row that only close what covers the scene (a cover that does not close
+// is then probed as a way on like any other).
+constexpr int kMostCoversClosed = 2;
 // A node that covers more of the screen than this is scenery, not a thing to touch.
 constexpr float kLargestTouchable = 0.8f * 960 * 640;
 
@@ -164,12 +167,14 @@ void Monkey::begin(ScriptHost hooks) {
     if (playedScript_) *playedScript_ << "# launch " << launches_ << "\n";
     launchDone_ = false;
     stepsThisLaunch_ = 0;
+    playSeconds_ = 0;
     lockWatch_ = SoftLockWatch();
     scene_.clear();
     armed_.clear();
     resting_ = false;
     probeReplaces_ = -1;
     probesFailed_ = 0;
+    coversClosed_ = 0;
     sceneSince_ = 0;
     milestonesSeen_.clear();
     milestonesChecked_ = false;
@@ -225,7 +230,7 @@ void Monkey::observe(const std::string& line) {
         ++replaces_;
         sceneSince_ = json_number_value(json_object_get(event, "t"));
         sceneFinished_ = false;
-        lockWatch_.sceneReplaced(sceneSince_);
+        lockWatch_.sceneReplaced(playSeconds_);
         milestonesSeen_.emplace_back(kind, scene_);
     } else if (kind == "arm") {
         armed_.insert(textOf(event, "node"));
@@ -266,14 +271,17 @@ int Monkey::advance(std::string& error) {
 
 int Monkey::afterStep() {
     ++stepsThisLaunch_;
+    auto& stage = engine::Stage::instance();
+    // The watch goes by the time of play, counted step by step: asked once a second, it
+    // would count a whole second of a background that began or ended within it.
+    if (!stage.isPaused()) playSeconds_ += engine::kStepSeconds;
     if (!finding_.empty()) return kMonkeyFoundSomething;
     // Every step: a scene may load its pictures and be gone within the second (the first).
     decodeNewPictures();
     if (!finding_.empty()) return kMonkeyFoundSomething;
     if (stepsThisLaunch_ % 30 != 0) return 0;
-    auto& stage = engine::Stage::instance();
     std::string what;
-    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), stage.isPaused(), now(), what)) {
+    if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), false, playSeconds_, what)) {
         found("a soft lock: " + what);
         return kMonkeyFoundSomething;
     }
@@ -371,6 +379,13 @@ bool Monkey::queueNext() {
         if (replaces_ != probeReplaces_ || engine::Stage::instance().hasEnded()) {
             probeReplaces_ = -1;  // a way on led somewhere
             probesFailed_ = 0;
+        } else if (probeClosedTheCheck_) {
+            // Only a cover was closed: the ways on it covered get their probe now,
+            // before the monkey plays on (and raises it again).
+            probeReplaces_ = -1;
+            probeClosedTheCheck_ = false;
+            queueProbe();
+            return true;
         } else {
             probeReplaces_ = -1;
             if (++probesFailed_ >= kProbesBeforeLock) {
@@ -392,13 +407,30 @@ bool Monkey::queueNext() {
 }
 
 // Every finger up, then each way on shown tapped in turn with time to lead somewhere.
+// What covers the scene goes first, alone: the grown-up check's card (its close
+// button), then an open exit popup (its "no"); the ways on beneath get a probe of
+// their own right after (their places change as the cover goes: the banner's squeeze
+// comes back).
 void Monkey::queueProbe() {
     for (int finger = 0; finger < 10; ++finger)
         if (player_->fingerDown(finger)) queueTouch(ScriptCommand::Kind::Up, restingAt_, finger);
     resting_ = false;
     probeReplaces_ = replaces_;
     probeTapped_.clear();
-    for (engine::Node* node : SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene())) {
+    std::vector<engine::Node*> waysOn = SoftLockWatch::shownWaysOn(engine::Stage::instance().runningScene());
+    probeClosedTheCheck_ = false;
+    if (coversClosed_ < kMostCoversClosed) {
+        for (const char* cover : {"grownUpCloseButton", "no"}) {
+            auto found = std::find_if(waysOn.begin(), waysOn.end(),
+                                      [cover](engine::Node* node) { return node->name() == cover; });
+            if (found == waysOn.end()) continue;
+            waysOn = {*found};
+            probeClosedTheCheck_ = true;
+            break;
+        }
+    }
+    coversClosed_ = probeClosedTheCheck_ ? coversClosed_ + 1 : 0;
+    for (engine::Node* node : waysOn) {
         if (!probeTapped_.empty()) probeTapped_ += ", ";
         probeTapped_ += node->name();
         queueTouch(ScriptCommand::Kind::Tap, node->worldBoundingBox().center(), 0);

@@ -107,6 +107,9 @@ private:
     std::unique_ptr<std::ofstream> playedScript_;  // what was played, as a script (beside the trace)
     SoftLockWatch lockWatch_;
     long long stepsThisLaunch_ = 0;
+    double playSeconds_ = 0;  // simulated seconds of this launch not in the background
+    bool probeClosedTheCheck_ = false;  // the probe under way only closes a cover (check, popup)
+    int coversClosed_ = 0;              // probes in a row that did only that
 
     // Headless frames are drawn only for shots: the monkey decodes each picture a scene
     // loads itself, once a run, so a broken one is reported `missing`.

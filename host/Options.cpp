@@ -49,7 +49,7 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
 const char* usageLine() {
     return "usage: lagoonette [--headless] [--window WxH] [--script FILE] [--trace FILE] [--seconds N] "
            "[--seed N] [--data-dir DIR] [--data DIR] [--monkey N [--guided DIR]] [--promo-server URL] "
-           "[--java-host desktop|none] [--open-links] [--frame-log FILE] [--frame-costs FILE] [--help]";
+           "[--java-host desktop|none] [--open-links] [--verbose] [--frame-log FILE] [--frame-costs FILE] [--help]";
 }
 
 const char* usageText() {
@@ -70,6 +70,7 @@ const char* usageText() {
            "  --promo-server URL      the promotion server (default: offline)\n"
            "  --java-host desktop|none  the desktop stand-in for the Java side, or nothing\n"
            "  --open-links            hand opened links to the desktop's opener\n"
+           "  --verbose               every log line of the game on stderr (else only warnings, once each)\n"
            "  --frame-log FILE        window: write the gaps between presented frames at the end\n"
            "  --frame-costs FILE      draw every step (headless too) and write when the first frame was\n"
            "                          drawn and what each frame cost, at the end\n"
@@ -114,6 +115,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.headless = true;
         } else if (flag == "--open-links") {
             options.openLinks = true;
+        } else if (flag == "--verbose") {
+            options.verbose = true;
         } else if (flag == "--window") {
             if (!value(text)) return false;
             if (!parseWindowSize(text, options.windowWidth, options.windowHeight)) {

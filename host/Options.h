@@ -20,6 +20,7 @@ struct Options {
     std::string promoServer;        // "" = offline
     bool javaHostDesktop = true;
     bool openLinks = false;
+    bool verbose = false;           // --verbose: every log line on stderr too
     std::string resourceRoot;       // generated data (--data; default build/data)
     bool help = false;              // --help / -h: print the usage, run nothing
     uint64_t monkeyEvents = 0;      // --monkey N: random events to play (0 = no monkey)

@@ -28,8 +28,9 @@ void collectWaysOn(engine::Node* node, const Wanted& wanted, std::vector<engine:
 }  // namespace
 
 bool SoftLockWatch::leadsOn(const std::string& name) {
+    // The exit popup's "yes" is not a child's: it asks for a grown-up first.
     if (name == "play" || name == "home" || name == "next" || name == "refresh" || name == "back_btn" ||
-        name == "next_btn" || name == "yes" || name == "no")
+        name == "next_btn" || name == "no")
         return true;
     if (name.rfind("Button_", 0) == 0) return true;
     const std::string suffix = "Button";
@@ -49,7 +50,11 @@ bool SoftLockWatch::shown(engine::Node* node) {
 
 std::vector<engine::Node*> SoftLockWatch::shownWaysOn(engine::Node* scene) {
     std::vector<engine::Node*> found;
-    if (scene) collectWaysOn(scene, shown, found);
+    if (!scene) return found;
+    // The grown-up check takes every touch while it is up: its own way out is the only
+    // one a child can reach then.
+    engine::Node* check = scene->findDescendant("grownUpCheck");
+    collectWaysOn(check && check->isVisible() ? check : scene, shown, found);
     return found;
 }
 

@@ -35,15 +35,16 @@ public:
 
     // The nodes of the running scene a child can see and touch to go on, front to back
     // as they are found: named as a way on, shown with all their ancestors, not faded
-    // out, not shrunk to nothing, their centre on the screen.
+    // out, not shrunk to nothing, their centre on the screen. While the grown-up check
+    // is up, only its own close button.
     static std::vector<engine::Node*> shownWaysOn(engine::Node* scene);
     // The ways on a touch may find, seen or not: visible with all their ancestors and
     // of some size, though faded out (a popup's first frame) or off the screen.
     static std::vector<engine::Node*> waysOnATouchFinds(engine::Node* scene);
     // The names of the nodes that lead on: "play", "home", "next", "refresh", an
     // activity's back and next ("backButton", or "back_btn" from its scene file), the
-    // exit popup's "yes" and "no", hub buttons ("Button_3"), and every other "...Button"
-    // but the sound button.
+    // exit popup's "no" (its "yes" waits for a grown-up), hub buttons ("Button_3"), and
+    // every other "...Button" but the sound button.
     static bool leadsOn(const std::string& name);
     // A node a child can see: it and all its ancestors visible, some opacity, some
     // size, its centre inside the 960 x 640 design area.

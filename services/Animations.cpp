@@ -131,7 +131,7 @@ void Animations::sayStandIn(std::string_view file, std::string_view name) {
     static std::set<std::string> said;
     std::string what = std::string(file) + " " + std::string(name);
     if (said.insert(what).second)
-        engine::logLine("%.*s is broken: a plain %.*s button stands in", int(file.size()), file.data(),
+        engine::logWarning("%.*s is broken: a plain %.*s button stands in", int(file.size()), file.data(),
                         int(name.size()), name.data());
 }
 

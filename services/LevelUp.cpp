@@ -12,6 +12,21 @@
 #include "engine/scene/Sprite.h"
 #include "frontend/GamePlaySceneSelection.h"
 
+namespace {
+
+// Where the panel stands (the popup root's space, which is the design space), so that
+// the finished princess stays in view: at the right where she stands in the middle or
+// at the left, in the middle where two girls stand at the sides (the fruit shake).
+struct PanelPlace {
+    int level;
+    engine::Vec2 at;
+};
+constexpr PanelPlace panelPlaces[] = {
+    {1, {750, 330}}, {2, {760, 330}}, {3, {760, 330}}, {4, {480, 330}}, {5, {760, 330}},
+};
+
+}  // namespace
+
 LevelUp* LevelUp::createLevelUp(engine::Menu* menu, engine::Node* layer, int level) {
     return engine::createNode<LevelUp>(menu, layer, level);
 }
@@ -50,6 +65,9 @@ bool LevelUp::init() {
     // A panel missing from the file leaves the root in its place: hit tests then miss.
     panelNode = popupRoot->findDescendant("bg");
     engine::Node* panel = panelNode ? panelNode : popupRoot;
+    for (const PanelPlace& place : panelPlaces) {
+        if (panelNode && place.level == levelNumber) panelNode->setPosition(place.at);
+    }
     homeNode = panel->findDescendant("home");
     nextNode = panel->findDescendant("next");
     refreshNode = panel->findDescendant("refresh");

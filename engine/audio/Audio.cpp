@@ -11,6 +11,11 @@
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/ShortestNumber.h"
@@ -220,6 +225,52 @@ struct Audio::Mixer {
     }
 };
 
+namespace {
+
+// The sound libraries under SDL (ALSA's configuration reader first) print their own
+// complaints on stderr while drivers are tried on a machine without a sound card; the
+// game says what it found itself, in one line. Audio opens before any thread of ours
+// starts, so nothing else is writing to stderr meanwhile.
+class StderrHushed {
+public:
+    StderrHushed() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+#endif
+    }
+    ~StderrHushed() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+#endif
+    }
+    StderrHushed(const StderrHushed&) = delete;
+    StderrHushed& operator=(const StderrHushed&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// SDL's audio with the driver it picks (nullptr) or the one named; false, with the
+// subsystem shut again, when no device opens.
+bool openDevice(const char* driver, int frequency, int chunkFrames) {
+    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                  Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, chunkFrames) == 0;
+    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return opened;
+}
+
+}  // namespace
+
 Audio& Audio::instance() {
     static Audio audio;
     return audio;
@@ -238,15 +289,28 @@ void Audio::open(bool silent) {
     // thread to start or to join when the game quits.
     if (silent) return;
     Mix_Init(MIX_INIT_MP3);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) == 0) {
+    bool opened = false;
+    std::string withoutCard;  // why no card opened, when the dummy device plays instead
+    {
+        StderrHushed hushed;
+        opened = openDevice(nullptr, kFrequency, kChunkFrames);
+        if (!opened) {
+            // No sound card: SDL's dummy device keeps the mixer and its timing as they are
+            // with one, so the game plays the same, only unheard.
+            std::string why = SDL_GetError();
+            opened = openDevice("dummy", kFrequency, kChunkFrames);
+            if (opened) withoutCard = why.empty() ? "no sound card" : why;
+        }
+    }
+    if (!withoutCard.empty()) logWarning("audio: no sound device (%s); playing on unheard", withoutCard.c_str());
+    if (opened) {
         m.silent = false;
         Mix_AllocateChannels(kFirstChannels);
         Mix_MasterVolume(static_cast<int>(std::lround(kMixGain * MIX_MAX_VOLUME)));
         m.effectOnChannel.assign(kMostChannels, 0);
         m.applyVolume();
     } else {
-        logLine("audio: no sound device (%s); sounds are silent", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        logWarning("audio: no sound device at all (%s); sounds are silent", SDL_GetError());
         Mix_Quit();
     }
 }

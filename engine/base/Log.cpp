@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 #include "engine/base/ShortestNumber.h"
 
@@ -15,6 +16,8 @@ struct TraceState {
     std::function<double()> clock;
     std::function<void(const std::string&)> observer;
     bool quiet = false;
+    bool verbose = false;
+    std::unordered_set<std::string> warned;  // the warnings stderr has had
 };
 
 TraceState& state() {
@@ -101,14 +104,13 @@ std::string formatNumber(double value) {
     return shortestNumber(value);
 }
 
-void logLine(const char* format, ...) {
+namespace {
+
+std::string formatted(const char* format, va_list args) {
     char small[512];
-    va_list args;
-    va_start(args, format);
     va_list copy;
     va_copy(copy, args);
     int needed = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     std::string text;
     if (needed >= 0 && static_cast<size_t>(needed) < sizeof small) {
         text.assign(small, static_cast<size_t>(needed));
@@ -119,7 +121,28 @@ void logLine(const char* format, ...) {
     }
     va_end(copy);
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    if (!state().quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    return text;
+}
+
+}  // namespace
+
+void logLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatted(format, args);
+    va_end(args);
+    if (state().verbose && !state().quiet) std::fprintf(stderr, "%s\n", text.c_str());
+    traceEvent("log").str("text", text);
+}
+
+void logWarning(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatted(format, args);
+    va_end(args);
+    TraceState& s = state();
+    // A warning a run repeats (a failing write tried every step) is told once.
+    if (!s.quiet && (s.verbose || s.warned.insert(text).second)) std::fprintf(stderr, "%s\n", text.c_str());
     traceEvent("log").str("text", text);
 }
 
@@ -180,6 +203,8 @@ void Trace::setClock(std::function<double()> clock) { state().clock = std::move(
 double Trace::now() { return state().clock ? state().clock() : 0.0; }
 void Trace::setQuiet(bool quiet) { state().quiet = quiet; }
 bool Trace::quiet() { return state().quiet; }
+void Trace::setVerbose(bool verbose) { state().verbose = verbose; }
+bool Trace::verbose() { return state().verbose; }
 
 void Trace::setLineObserver(std::function<void(const std::string&)> observer) {
     state().observer = std::move(observer);

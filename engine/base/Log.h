@@ -1,6 +1,9 @@
-// Logging and the trace. `logLine` writes printf-style text to stderr and, when a
-// trace is open, as a `log` event. The trace is the JSON Lines record of what a
-// player would see and hear; every event carries the simulated time.
+// Logging and the trace. `logLine` writes printf-style text as a `log` event of the
+// trace (when one is open) and to stderr only in verbose runs: the game's own chatter
+// stays out of a parent's terminal. `logWarning` is for what someone should hear of
+// (a data file missing, a device that does not open, a write that failed): traced the
+// same way, and on stderr once per distinct text. The trace is the JSON Lines record
+// of what a player would see and hear; every event carries the simulated time.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 namespace engine {
 
 void logLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Builds one trace line: `traceEvent("replace").str("scene", "MainMenu").num("fade", 0.4)`
 // written when the builder goes out of scope. Does nothing when no trace is open.
@@ -43,9 +47,12 @@ public:
     // The clock events are stamped with (the stage's simulated seconds).
     static void setClock(std::function<double()> clock);
     static double now();
-    // Quiet mode keeps log lines off stderr (unit tests).
+    // Quiet mode keeps every line off stderr, warnings too (unit tests).
     static void setQuiet(bool quiet);
     static bool quiet();
+    // Verbose mode puts every log line on stderr as well (--verbose).
+    static void setVerbose(bool verbose);
+    static bool verbose();
     static void writeLine(const std::string& line);
     // Called with every line as it is written, before the file gets it (the monkey
     // checks each one); nullptr for none.

@@ -77,9 +77,9 @@ bool FileLookup::isDataName(std::string_view name) {
 void FileLookup::reportMissing(std::string_view path, std::string_view why) {
     if (reported_.find(path) != reported_.end()) return;
     reported_.emplace(path);
-    if (why.empty()) logLine("missing data file: %.*s", static_cast<int>(path.size()), path.data());
+    if (why.empty()) logWarning("missing data file: %.*s", static_cast<int>(path.size()), path.data());
     else
-        logLine("missing data file: %.*s (%.*s)", static_cast<int>(path.size()), path.data(),
+        logWarning("missing data file: %.*s (%.*s)", static_cast<int>(path.size()), path.data(),
                 static_cast<int>(why.size()), why.data());
     traceEvent("missing").str("path", path);
 }

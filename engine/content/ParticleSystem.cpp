@@ -265,11 +265,11 @@ ParticleSystem* ParticleSystem::create(std::string_view plistFile) {
     } else {
         std::string problems;
         if (!ParticleConfig::parse(text, config, problems)) {
-            logLine("particle file %.*s: %s; using the defaults", int(plistFile.size()), plistFile.data(),
+            logWarning("particle file %.*s: %s; using the defaults", int(plistFile.size()), plistFile.data(),
                     problems.c_str());
             files.reportMissing(plistFile);
         } else if (!problems.empty()) {
-            logLine("particle file %.*s: %s (kept the defaults)", int(plistFile.size()), plistFile.data(),
+            logWarning("particle file %.*s: %s (kept the defaults)", int(plistFile.size()), plistFile.data(),
                     problems.c_str());
         }
     }

@@ -129,7 +129,7 @@ private:
         va_start(args, format);
         vsnprintf(text, sizeof text, format, args);
         va_end(args);
-        logLine("scene file %s: %s", file_.c_str(), text);
+        logWarning("scene file %s: %s", file_.c_str(), text);
         problems_.push_back(text);
     }
 
@@ -530,7 +530,7 @@ std::shared_ptr<const SceneDocument> loadDocument(std::string_view file, Problem
     if (!lookup.readFile(path, text)) broken = "cannot be read";
     else entry.document = Parser(file, entry.problems).parse(text, broken);
     if (!entry.document) {
-        logLine("scene file %.*s is broken (%s); an empty node stands in", int(file.size()), file.data(),
+        logWarning("scene file %.*s is broken (%s); an empty node stands in", int(file.size()), file.data(),
                 broken.c_str());
         lookup.reportMissing(file);
         entry.problems = {"broken: " + broken};

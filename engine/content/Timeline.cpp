@@ -92,7 +92,7 @@ void Timeline::play(std::string_view name, bool loop) {
         static std::set<std::string, std::less<>> reported;
         std::string key = data_->file + '\n' + std::string(name);
         if (reported.insert(key).second)
-            logLine("scene file %s: no animation named '%.*s'", data_->file.c_str(), int(name.size()), name.data());
+            logWarning("scene file %s: no animation named '%.*s'", data_->file.c_str(), int(name.size()), name.data());
         return;
     }
     traceEvent("anim").str("file", data_->file).str("name", name).boolean("loop", loop);

@@ -162,7 +162,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
     auto found = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.id == finger; });
     if (phase == TouchPhase::Began) {
         if (found != touches_.end()) return;  // already down
-        if (Stage::instance().inTransition()) return;
+        if (Stage::instance().inTransition()) {
+            bool known = std::any_of(heldTaps_.begin(), heldTaps_.end(),
+                                     [finger](const HeldTap& tap) { return tap.finger == finger; });
+            if (holdingTaps_ && !known && heldTaps_.size() < kMostHeldTaps)
+                heldTaps_.push_back({finger, location, locationInView, false});
+            return;
+        }
         Touch touch{finger, location, location, location, locationInView};
         touches_.push_back(touch);
         visitListeners(EventListener::Kind::Touch, [&](EventListener* base) {
@@ -174,7 +180,19 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
         });
         return;
     }
-    if (found == touches_.end()) return;  // never went down (or cancelled by a fade)
+    if (found == touches_.end()) {
+        // Never went down (or cancelled by a fade), or held for the scene fading in.
+        for (HeldTap& tap : heldTaps_) {
+            if (tap.finger != finger || tap.lifted) continue;
+            if (phase == TouchPhase::Cancelled) {
+                std::erase_if(heldTaps_, [finger](const HeldTap& held) { return held.finger == finger; });
+                break;
+            }
+            if (phase == TouchPhase::Ended) tap.lifted = true;
+            break;
+        }
+        return;
+    }
     found->previousLocation = found->location;
     found->location = location;
     found->locationInView = locationInView;
@@ -212,6 +230,20 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
 void EventDispatcher::reset() {
     removeAllEventListeners();
     touches_.clear();
+    holdingTaps_ = false;
+    heldTaps_.clear();
+}
+
+void EventDispatcher::holdTapsDuringTheFade() { holdingTaps_ = true; }
+
+void EventDispatcher::deliverHeldTaps() {
+    holdingTaps_ = false;
+    std::vector<HeldTap> held;
+    held.swap(heldTaps_);
+    for (const HeldTap& tap : held) {
+        dispatchTouch(TouchPhase::Began, tap.finger, tap.location, tap.locationInView);
+        if (tap.lifted) dispatchTouch(TouchPhase::Ended, tap.finger, tap.location, tap.locationInView);
+    }
 }
 
 void EventDispatcher::cancelAllTouches() {

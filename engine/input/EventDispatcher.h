@@ -119,7 +119,22 @@ public:
     // Forgets every listener and every finger (tests, shutdown).
     void reset();
 
+    // Fingers that go down while a scene fades in are not heard, unless the entering
+    // scene asks for them (its entry): the first few are held, each with where it went
+    // down and whether it has lifted, and handed to the listeners as they then are when
+    // the scene calls deliverHeldTaps (at the end of its entrance). A held finger still
+    // down is down from then on; one lifted makes a whole tap.
+    void holdTapsDuringTheFade();
+    void deliverHeldTaps();
+
 private:
+    struct HeldTap {
+        int finger;
+        Vec2 location, locationInView;
+        bool lifted;
+    };
+    static constexpr size_t kMostHeldTaps = 4;
+
     std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
     void compact();
     bool listening(EventListener* listener) const;
@@ -129,6 +144,8 @@ private:
     int dispatching_ = 0;
     unsigned nextOrder_ = 0;
     unsigned nextClaim_ = 0;
+    bool holdingTaps_ = false;
+    std::vector<HeldTap> heldTaps_;
 };
 
 }  // namespace engine

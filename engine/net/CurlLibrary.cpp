@@ -40,11 +40,11 @@ bool openOnce() {
     // The library's versioned name, as the linker would have recorded it.
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        logLine("network: libcurl cannot be opened (%s); nothing can be fetched", dlerror());
+        logWarning("network: libcurl cannot be opened (%s); nothing can be fetched", dlerror());
         return false;
     }
     if (!bind(library)) {
-        logLine("network: libcurl lacks a function the game needs; nothing can be fetched");
+        logWarning("network: libcurl lacks a function the game needs; nothing can be fetched");
         return false;
     }
     globalState.begun = functions.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

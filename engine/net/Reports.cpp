@@ -30,7 +30,7 @@ std::string refusalOf(const DownloadUnit& unit) {
 void deliverAnswer(const HttpRequest& request, const HttpResponse& response) {
     traceEvent("http").str("url", response.url).integer("status", response.status);
     if (!response.succeeded && !request.offline)
-        logLine("http: %s failed: %s", response.url.c_str(), response.error.c_str());
+        logWarning("http: %s failed: %s", response.url.c_str(), response.error.c_str());
     if (request.callback) request.callback(response);
 }
 
@@ -42,7 +42,7 @@ void reportDownload(const Downloader& downloader, const DownloadUnit& unit, cons
         if (downloader.onSuccess) downloader.onSuccess(unit.srcUrl, unit.storagePath, unit.customId, batchId);
         return;
     }
-    logLine("download: %s failed: %s", unit.srcUrl.c_str(), problem.c_str());
+    logWarning("download: %s failed: %s", unit.srcUrl.c_str(), problem.c_str());
     if (downloader.onError) downloader.onError(DownloadError{unit.srcUrl, unit.storagePath, unit.customId, batchId, status, problem});
 }
 

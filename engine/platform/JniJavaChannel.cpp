@@ -71,7 +71,7 @@ JNIEnv* JniJavaChannel::environment() const {
 void JniJavaChannel::send(const std::string& json) {
     JNIEnv* env = environment();
     if (!env) {
-        logLine("jni: no Java environment on this thread; message dropped");
+        logWarning("jni: no Java environment on this thread; message dropped");
         return;
     }
     LocalRef<jclass> helper(env, env->FindClass(className_.c_str()));
@@ -89,11 +89,11 @@ void JniJavaChannel::send(const std::string& json) {
     LocalRef<jstring> text(env, env->NewString(reinterpret_cast<const jchar*>(wide.data()), jsize(wide.size())));
     if (!text) {
         clearException(env);
-        logLine("jni: the message could not be made a Java string; dropped");
+        logWarning("jni: the message could not be made a Java string; dropped");
         return;
     }
     env->CallStaticVoidMethod(helper.get(), method, text.get());
-    if (clearException(env)) logLine("jni: the Java side threw while taking a message");
+    if (clearException(env)) logWarning("jni: the Java side threw while taking a message");
 }
 
 std::string JniJavaChannel::toUtf8(JNIEnv* env, jstring text) {

@@ -41,7 +41,7 @@ void reapChildren() {}
 bool spawnOpener(const std::string& url) {
     int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank', 'noopener') !== undefined ? 1 : 0; },
                             url.c_str());
-    if (!opened) logLine("open-url: the browser did not open %s", url.c_str());
+    if (!opened) logWarning("open-url: the browser did not open %s", url.c_str());
     return opened != 0;
 }
 #else
@@ -65,7 +65,7 @@ bool spawnOpener(const std::string& url) {
     int failure = posix_spawnp(&child, program.c_str(), &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failure != 0) {
-        logLine("open-url: cannot start %s for %s", program.c_str(), url.c_str());
+        logWarning("open-url: cannot start %s for %s", program.c_str(), url.c_str());
         return false;
     }
     state().children.push_back(child);
@@ -82,7 +82,7 @@ bool OpenUrl::open(const std::string& url) {
     bool clean = url.size() <= 4096 &&
                  std::none_of(url.begin(), url.end(), [](unsigned char ch) { return ch <= ' ' || ch == 0x7f; });
     if (!known || !clean) {
-        logLine("open-url: refused '%.200s' (only market, http and https links)", url.c_str());
+        logWarning("open-url: refused '%.200s' (only market, http and https links)", url.c_str());
         return false;
     }
     traceEvent("open-url").str("url", url);

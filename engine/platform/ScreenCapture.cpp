@@ -53,15 +53,15 @@ void ScreenCapture::fulfil(Renderer* renderer) {
     requests.swap(waiting());
 
     std::unique_ptr<SDL_Surface, SurfaceDeleter> pixels(renderer ? renderer->readPixels() : nullptr);
-    if (!pixels) logLine("capture: no frame to capture");
+    if (!pixels) logWarning("capture: no frame to capture");
     const std::string& folder = FileLookup::instance().writableFolder();
-    if (folder.empty()) logLine("capture: there is no writable folder");
+    if (folder.empty()) logWarning("capture: there is no writable folder");
 
     for (Request& request : requests) {
         std::string fullPath = folder + request.fileName;
         bool ok = pixels && !folder.empty() && !request.fileName.empty() && writePng(pixels.get(), fullPath);
         if (!ok && pixels && !folder.empty()) {
-            logLine("capture: cannot write %s into the writable folder", request.fileName.c_str());
+            logWarning("capture: cannot write %s into the writable folder", request.fileName.c_str());
         }
         // A picture cached under this path is now out of date; sprites that show it
         // keep their copy, the next one made reads the new file.

@@ -40,12 +40,12 @@ TTF_Font* openFont(const std::string& file, int points) {
     if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
     FontHandle font;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        logLine("label: the font engine does not start: %s", TTF_GetError());
+        logWarning("label: the font engine does not start: %s", TTF_GetError());
     } else {
         std::string path = FileLookup::instance().fullPath(file);
         if (!path.empty()) {
             font.reset(TTF_OpenFont(path.c_str(), points));
-            if (!font) logLine("label: font %s cannot be opened: %s", path.c_str(), TTF_GetError());
+            if (!font) logWarning("label: font %s cannot be opened: %s", path.c_str(), TTF_GetError());
         }
         if (!font) FileLookup::instance().reportMissing(file);
     }
@@ -266,7 +266,7 @@ void Label::refresh() {
     SDL_Surface* surface =
         font ? renderTrueTypeText(font, text_, alignment_, textColor_, outlineColor_, outlineWidth_) : nullptr;
     if (!surface) {
-        if (font) logLine("label: text \"%s\" cannot be rendered: %s", text_.c_str(), TTF_GetError());
+        if (font) logWarning("label: text \"%s\" cannot be rendered: %s", text_.c_str(), TTF_GetError());
         surface = renderBlockText(text_, fontSize_, alignment_, textColor_, outlineColor_, outlineWidth_);
     }
     ++renders_;

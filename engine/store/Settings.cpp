@@ -236,7 +236,7 @@ void Settings::dropUnknown(const char* when) {
         }
     }
     if (dropped) {
-        logLine("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
+        logWarning("settings: dropped %zu key(s) %s that the game does not keep", dropped, when);
         rewriteDue_ = true;
     }
 }
@@ -249,7 +249,7 @@ void Settings::load() {
     json_t* root = read == FileReadResult::Read ? json_loadb(text.data(), text.size(), 0, &error) : nullptr;
     if (!root || !json_is_object(root)) {
         const char* why = read != FileReadResult::Read ? describe(read) : root ? "not an object" : error.text;
-        logLine("settings: %s is unreadable (%s); starting from defaults", path_.c_str(), why);
+        logWarning("settings: %s is unreadable (%s); starting from defaults", path_.c_str(), why);
         json_decref(root);
         rewriteDue_ = true;
         // Rewritten whole on the next write.
@@ -320,7 +320,7 @@ void Settings::setBool(std::string_view key, bool value) { write(key, value); }
 void Settings::setInt(std::string_view key, int value) { write(key, static_cast<long long>(value)); }
 void Settings::setString(std::string_view key, std::string_view value) {
     if (value.size() > kLargestString) {
-        logLine("settings: a value of %zu bytes for %.*s is more than the store keeps; not stored", value.size(),
+        logWarning("settings: a value of %zu bytes for %.*s is more than the store keeps; not stored", value.size(),
                 int(key.size()), key.data());
         return;
     }
@@ -351,7 +351,7 @@ std::string Settings::fileText() const {
 
 void Settings::noteOutcome(bool ok, int error) {
     if (!ok && !writeFailing_) {
-        logLine("settings: could not write %s (%s); the game keeps its settings in memory and tries again",
+        logWarning("settings: could not write %s (%s); the game keeps its settings in memory and tries again",
                 path_.c_str(), std::strerror(error));
     } else if (ok && writeFailing_) {
         logLine("settings: %s is written again", path_.c_str());

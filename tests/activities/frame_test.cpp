@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FrameTest, testing::ValuesIn(levelRows),
 class ToyActivity : public ActivityScene {
 public:
     static constexpr ActivityFrame frameRow{.level = 0, .popup = noPopup};
-    ToyActivity() : ActivityScene(frameRow) {}
+    explicit ToyActivity(const ActivityFrame& frame = frameRow) : ActivityScene(frame) {}
     static engine::Scene* createScene() { return createActivityScene<ToyActivity>(); }
 
     static constexpr Tool shownTap{.node = "shownTap", .grip = Grip::Tap};
@@ -194,9 +194,14 @@ public:
     }
     using ActivityScene::arm;
     using ActivityScene::camera;
+    using ActivityScene::disarm;
     using ActivityScene::isArmed;
     ArmedTool& arm(const Tool& tool) {
         return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
+    }
+    // A step that slides `tool` in for `seconds` and arms it then.
+    void armAfter(const Tool& tool, float seconds) {
+        script().wait(seconds).arm(tool, [this, &tool] { ++count(tool); }).runOn(this);
     }
 
 protected:
@@ -331,6 +336,132 @@ TEST_F(ToolGrammarTest, ALevelWithoutAPopupEndsWithNone) {
     EXPECT_EQ(count("effect", "path", "congratulation.mp3"), 0u);
     EXPECT_EQ(node("backButton")->scale(), 1.0f);
     EXPECT_EQ(node("nextButton")->scale(), 1.0f);
+}
+
+// --- help when stuck ----------------------------------------------------------------------
+
+// The hint hand's fingertip (the bottom centre of its box) and whether it shows.
+struct HandSeen {
+    bool shown;
+    engine::Vec2 tip;
+};
+HandSeen hintHand() {
+    engine::Node* hand = engine::Stage::instance().runningScene()->findDescendant("hintHand");
+    if (!hand || !hand->isVisible()) return {false, {}};
+    engine::Rect box = hand->worldBoundingBox();
+    return {true, {box.midX(), box.minY()}};
+}
+
+// Steps `seconds`; true when the hint hand showed at any step of them.
+bool handShowsWithin(double seconds) {
+    bool shown = false;
+    for (int i = 0; i < engine::secondsToSteps(seconds); ++i) {
+        engine::Stage::instance().step();
+        shown = shown || hintHand().shown;
+    }
+    return shown;
+}
+
+// After 8 s without a touch the hand shows the armed tool: onto it for a tap, from it
+// to its target for a drag; again 8 s after each showing; gone at the first touch.
+TEST_F(ToolGrammarTest, AfterEightSecondsIdleTheHandShowsTheWayToTheArmedTool) {
+    struct Case {
+        const Tool* tool;
+        engine::Vec2 first, last;  // the fingertip as the hand comes and before it goes
+        double lastAt, goneAt;     // seconds after it came
+    };
+    const Case cases[] = {
+        // Two presses on the tool's centre (220, 320) from 24 above it: 0.25 s in, four
+        // 0.25 s moves, 0.3 s out.
+        {&ToyActivity::shownTap, {220, 344}, {220, 344}, 1.3, 1.6},
+        // From the block to the goal: 0.25 s in, 0.3 s still, 1.2 s on the way, 0.3 s
+        // still, 0.3 s out.
+        {&ToyActivity::block, {120, 120}, {720, 120}, 1.9, 2.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool->node);
+        toy->arm(*c.tool);
+        steps(8 * 30 - 1);
+        EXPECT_FALSE(hintHand().shown) << "not before 8 s";
+        steps(1);
+        HandSeen coming = hintHand();
+        ASSERT_TRUE(coming.shown);
+        EXPECT_NEAR(coming.tip.x, c.first.x, 1);
+        EXPECT_NEAR(coming.tip.y, c.first.y, 1);
+        seconds(c.lastAt);
+        HandSeen going = hintHand();
+        ASSERT_TRUE(going.shown);
+        EXPECT_NEAR(going.tip.x, c.last.x, 1);
+        EXPECT_NEAR(going.tip.y, c.last.y, 1);
+        seconds(c.goneAt - c.lastAt);
+        EXPECT_FALSE(hintHand().shown) << "gone after its way";
+        // Again 8 s after it came, until the child acts.
+        steps(8 * 30 - engine::secondsToSteps(c.goneAt) - 1);
+        EXPECT_FALSE(hintHand().shown);
+        steps(1);
+        EXPECT_TRUE(hintHand().shown) << "again after 8 s";
+        play("down 900 600\n");  // any finger, anywhere
+        EXPECT_FALSE(hintHand().shown) << "the first touch takes it away";
+        play("up 900 600\n");
+        toy->disarm(*c.tool);
+        EXPECT_FALSE(handShowsWithin(9)) << "no hand without an armed tool";
+    }
+}
+
+// Only an armed tool on screen gets the hand, and never while the exit popup or the
+// level-complete popup is up.
+TEST_F(ToolGrammarTest, TheHandGoesToNoUnarmedToolAndNeverOverAPopup) {
+    EXPECT_FALSE(handShowsWithin(20)) << "nothing armed";
+    toy->arm(ToyActivity::hiddenMustShow);  // armed, but hidden: nothing to show
+    EXPECT_FALSE(handShowsWithin(9));
+    toy->arm(ToyActivity::shownTap);
+    play("key back\n");  // the exit popup
+    EXPECT_FALSE(handShowsWithin(12)) << "under the exit popup";
+    play("key back\n");
+    seconds(8.6);
+    EXPECT_TRUE(hintHand().shown) << "8 s after the popup closed and the gate reopened";
+}
+
+class ToyWithPopup : public ToyActivity {
+public:
+    static constexpr ActivityFrame popupRow{.level = 1, .popup = {.delay = 0.5f}};
+    ToyWithPopup() : ToyActivity(popupRow) {}
+};
+
+using HintOverPopupTest = ActivityTest;
+
+TEST_F(HintOverPopupTest, TheHandNeverComesOverTheLevelCompletePopup) {
+    engine::Scene* scene = start(ActivityScene::createActivityScene<ToyWithPopup>());
+    seconds(0.5);
+    auto* toy = dynamic_cast<ToyWithPopup*>(scene->children().front());
+    ASSERT_NE(toy, nullptr);
+    toy->arm(ToyActivity::shownTap);  // still armed when the level ends
+    ASSERT_NE(toy->finishActivity(), nullptr);
+    EXPECT_FALSE(handShowsWithin(20));
+    EXPECT_NE(node("levelUp"), nullptr);
+}
+
+// A tap on a tool its step is about to arm (still sliding in) makes it wiggle: a short
+// scale pulse, back to its own scale; nothing else happens, and once armed it answers.
+TEST_F(ToolGrammarTest, ATapOnAToolNotYetArmedWigglesIt) {
+    toy->armAfter(ToyActivity::shownTap, 1.0f);
+    engine::Node* tool = node("shownTap");
+    play("tap 220 320\n");
+    steps(2);
+    EXPECT_GT(tool->scaleX(), 1.05f) << "a pulse";
+    seconds(0.4);
+    EXPECT_EQ(tool->scaleX(), 1.0f) << "and back";
+    EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 0);
+    // Tools no step is arming and taps beside the tool do not wiggle.
+    play("tap 520 320\ntap 260 320\n");
+    steps(2);
+    EXPECT_EQ(node("everyTap")->scaleX(), 1.0f);
+    EXPECT_EQ(tool->scaleX(), 1.0f);
+    seconds(1);
+    play("tap 220 320\n");
+    EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 1);
+    steps(2);
+    EXPECT_EQ(tool->scaleX(), 1.0f) << "an armed tool answers, it does not wiggle";
 }
 
 // --- the cameras ------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "services/Animations.h"
+#include "support/GrownUp.h"
 
 class PromotionMenuTest : public ActivityTest {
 protected:
@@ -136,10 +137,12 @@ protected:
 
     static bool gateOpen() { return Animations::isSceneTouchEnable(); }
     // The one place a test answers the exit popup's "yes" or taps a link to a store or
-    // web page (a store app, "rate us", the thumbnail, the privacy link): a check asked
-    // of a grown-up before either is added here, once.
-    static void sayYes() { play("tap @yes\n"); }
-    static void tapLink(const std::string& target) { play("tap " + target + "\n"); }
+    // web page (a store app, "rate us", the thumbnail, the privacy link), the grown-up
+    // check that stands before either passed. The halves are apart for a test that
+    // looks between the tap and the check.
+    static void sayYes() { play("tap @yes\n"); passTheGrownUpCheck(); }
+    static void tapLink(const std::string& target) { play("tap " + target + "\n"); passTheGrownUpCheck(); }
+    static void passTheGrownUpCheck() { play(kPassGrownUpCheck); }
     // Every value written to `key` so far, in order, as the trace shows them.
     std::vector<std::string> writesOf(const std::string& key) const {
         std::vector<std::string> names = field("setting", "key"), values = field("setting", "value"), out;

@@ -1,5 +1,10 @@
 // The desktop stand-in for the Java side: its answers, their timing in steps, the
-// banner strip's state and saved photos (also by several games at once).
+// banner strip's state, the house ads it draws and saved photos (also by several
+// games at once).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -164,4 +169,61 @@ TEST_F(DesktopJava, GamesSavingAtOnceNeverShareANumberOrBreakAPicture) {
         std::snprintf(name, sizeof name, "pictures/Lagoonette-%04d.png", number);
         EXPECT_EQ(dir.read(name), picture) << name;
     }
+}
+
+// What the stand-in draws over the game: the house ads of the game data, the banner
+// as a 50 px strip along the top of a 640 px window and the interstitial over all of
+// it; never an empty box.
+TEST_F(DesktopJava, TheAdsDrawnAreTheHouseAdPictures) {
+    auto& lookup = engine::FileLookup::instance();
+    const std::string savedRoot = lookup.resourceRoot();
+    lookup.setResourceRoot(LAGOONETTE_TEST_DATA);
+    engine::WindowMetrics::setPixelSize(960, 640);
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
+    ASSERT_TRUE(window && renderer);
+    SDL_Surface* loaded = IMG_Load((std::string(LAGOONETTE_TEST_DATA) + "/adStandIn/interstitial.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* interstitial = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    auto pixel = [](SDL_Surface* surface, int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 12;
+    };
+    auto drawOverBlack = [&] {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        java->drawOverlay(renderer);
+        SDL_RenderFlush(renderer);
+    };
+
+    NDKHelper::sendMessage("loadAdMobBanner", Value::dictionary({{"bundleid", "loadADMob"}}));
+    steps(DesktopJavaHost::kBannerAnswerSteps);
+    NDKHelper::sendMessage("showAd");
+    drawOverBlack();
+    const std::array<int, 3> black{0, 0, 0};
+    for (int x : {2, 300, 480, 660, 957})
+        for (int y : {1, 25, 48}) EXPECT_FALSE(near(pixel(window, x, y), black)) << x << ", " << y;
+    EXPECT_TRUE(near(pixel(window, 480, 51), black)) << "the strip is 50 px high";
+    // Its sides are the picture's sky, its middle the ad (the game's name in orange).
+    EXPECT_TRUE(near(pixel(window, 5, 25), pixel(window, 955, 25)));
+    bool orange = false;
+    for (int x = 400; x < 560; ++x) {
+        auto c = pixel(window, x, 20);
+        orange = orange || (c[0] > 230 && c[1] > 120 && c[1] < 230 && c[2] < 120);
+    }
+    EXPECT_TRUE(orange) << "no name on the banner";
+
+    NDKHelper::sendMessage("loadAdMobInterstitial", Value::dictionary({{"bundleid", "loadADMob"}}));
+    drawOverBlack();
+    for (auto [x, y] : {std::pair{480, 220}, std::pair{480, 400}, std::pair{100, 100}, std::pair{900, 600}})
+        EXPECT_TRUE(near(pixel(window, x, y), pixel(interstitial, x, y))) << x << ", " << y;
+
+    SDL_FreeSurface(interstitial);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(window);
+    lookup.setResourceRoot(savedRoot);
 }

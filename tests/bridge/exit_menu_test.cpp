@@ -10,6 +10,7 @@
 #include "bridge/PromotedApps.h"
 #include "bridge/exitMenu.h"
 #include "bridge/PromotionMenuTest.h"
+#include "support/GrownUp.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/GamePlaySceneSelection.h"
@@ -118,11 +119,13 @@ TEST_F(ExitMenuTest, ButtonsAnswerOnlyWhileThePopupIsOpen) {
     EXPECT_EQ(count("anim", "name", "exitOut"), 2u);
 }
 
-TEST_F(ExitMenuTest, YesEndsTheLoopAtOnceWithoutASound) {
+TEST_F(ExitMenuTest, YesEndsTheLoopOnceAGrownUpSaysSoWithoutASound) {
     buildExitMenu();
     openFully();
     size_t sounds = effects().size();
-    sayYes();
+    play("tap @yes\n");
+    EXPECT_FALSE(engine::Stage::instance().hasEnded()) << "not before the grown-up check";
+    passTheGrownUpCheck();
     EXPECT_TRUE(engine::Stage::instance().hasEnded());
     EXPECT_EQ(effects().size(), sounds);
     EXPECT_TRUE(menu->isOpen());  // nothing else happens on the way out
@@ -165,7 +168,9 @@ TEST_F(ExitMenuTest, WithTheExitPictureTheAppsOfTheRowOnShowLeadToTheirStorePage
         const std::string wanted = button.app < 0 ? storePage(std::string(bridge::kOwnStoreId))
                                                   : storePage(ids[size_t(row * 2 + button.app)]);
         size_t before = opened(wanted);
-        tapLink(button.target);
+        play(std::string("tap ") + button.target + "\n");
+        EXPECT_EQ(opened(wanted), before) << "not before the grown-up check";
+        passTheGrownUpCheck();
         EXPECT_EQ(opened(wanted), before + 1) << button.target << " row " << row;
         EXPECT_FALSE(menu->isOpen()) << button.target;
         tapped.insert({row, choice});
@@ -313,13 +318,13 @@ TEST_F(ExitMenuInTheGame, NoOverTheLevelCompletePopupStartsNothingBeneathIt) {
     for (bool backFirst : {false, true}) {
         SCOPED_TRACE(backFirst ? "back, then the level ends" : "the level ends, then back");
         freshLaunch();
-        engine::Scene* scene = start(app::createLevelScene(1));
+        engine::Scene* scene = start(app::createLevelScene(4));
         ActivityScene* level = nullptr;
         for (engine::Node* child : scene->children()) {
             if (!level) level = dynamic_cast<ActivityScene*>(child);
         }
         ASSERT_TRUE(level);
-        const size_t nextLevels = count("replace", "scene", "GamePlaySceneMakeUp");
+        const size_t nextLevels = count("replace", "scene", "GamePlaySceneShoping");
         seconds(1);
         if (backFirst) play("key back\n");
         LevelUp* popup = level->finishActivity();
@@ -331,7 +336,8 @@ TEST_F(ExitMenuInTheGame, NoOverTheLevelCompletePopupStartsNothingBeneathIt) {
         ASSERT_TRUE(exitLayer()->isOpen());
         // Building the popup under the open exit popup left the gate as the exit popup has it.
         EXPECT_FALSE(gateOpen());
-        // "no" lies over the popup's next: the tap goes where both are.
+        // "no" lies over the popup's next (the fruit shake has its panel in the middle): the tap
+        // goes where both are.
         engine::Rect no = node("no")->worldBoundingBox(), next = popup->findDescendant("next")->worldBoundingBox();
         ASSERT_TRUE(no.intersectsRect(next));
         engine::Vec2 both((std::max(no.minX(), next.minX()) + std::min(no.maxX(), next.maxX())) / 2,
@@ -339,12 +345,12 @@ TEST_F(ExitMenuInTheGame, NoOverTheLevelCompletePopupStartsNothingBeneathIt) {
         play("tap " + at(both) + "\n");
         EXPECT_FALSE(exitLayer()->isOpen());
         seconds(1.5);
-        EXPECT_EQ(runningClass(), "GamePlaySceneRenovation");
+        EXPECT_EQ(runningClass(), "GamePlaySceneEating");
         EXPECT_FALSE(engine::Stage::instance().inTransition());
-        EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), nextLevels);
+        EXPECT_EQ(count("replace", "scene", "GamePlaySceneShoping"), nextLevels);
         // Once the gate is open again, next works as before.
         play("tap " + at(next.center()) + "\n");
-        EXPECT_EQ(count("replace", "scene", "GamePlaySceneMakeUp"), nextLevels + 1);
+        EXPECT_EQ(count("replace", "scene", "GamePlaySceneShoping"), nextLevels + 1);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "bridge/PromotionMenuTest.h"
+#include "support/GrownUp.h"
+#include "bridge/GrownUpCheck.h"
 #include "bridge/mainAd.h"
 #include "engine/scene/Sprite.h"
 
@@ -157,7 +159,7 @@ TEST_F(MainAdTest, TheTwoFlagsDecideWhatComesInAndThePrivacyButton) {
         EXPECT_EQ(promotion->isPanelUp(), c.comesIn && std::string(c.comesIn) == "adIncoming");
         EXPECT_EQ(shown("privacyBtn"), c.privacyButton);
         EXPECT_EQ(promotion->isNoticeUp(), c.noticeUp);
-        EXPECT_TRUE(gateOpen());
+        EXPECT_EQ(gateOpen(), !c.noticeUp);  // the notice is modal: the menu is still under it
         // The index's loading-screen numbers are written.
         EXPECT_EQ(engine::Settings::instance().getInt(keys::useCase), 3);
         EXPECT_EQ(engine::Settings::instance().getInt(keys::load), 4);
@@ -173,9 +175,15 @@ TEST_F(MainAdTest, ThePanelLeadsToItsAppAndItsCrossOnlyTakesItAway) {
         buildAndSettle();
         ASSERT_TRUE(promotion->isPanelUp());
         size_t links = field("open-url", "url").size();
+        // The panel leads to a store: it goes once a grown-up has passed the check.
+        const bool toTheStore = std::string(where) == "@ad";
         play(std::string("tap ") + where + "\n");
+        if (toTheStore) {
+            EXPECT_EQ(played("adOutGoing"), 1u) << "nothing before the grown-up check";
+            play(kPassGrownUpCheck);
+        }
         EXPECT_FALSE(gateOpen());
-        EXPECT_EQ(played("adOutGoing"), std::string(where) == "@ad" ? 2u : 1u);
+        EXPECT_EQ(played("adOutGoing"), toTheStore ? 2u : 1u);
         seconds(0.4);
         EXPECT_EQ(field("open-url", "url").size(), links);  // the page opens once the panel has gone
         seconds(0.2);
@@ -217,8 +225,12 @@ TEST_F(MainAdTest, TheThumbnailShowsCellZeroFirstTurnsEverySevenTenthsAndOpensTh
         ASSERT_EQ(promotion->shownNewApp(), cell) << turn;
         EXPECT_EQ(thumbnail->textureRect(), cells[size_t(cell)]) << turn;
     }
-    // A tap opens the app on show, whatever came before.
-    tapLink("@newImg");
+    // A tap opens the app on show at the tap, whatever came before, once a grown-up
+    // has passed the check (the thumbnail turns on meanwhile).
+    play("tap @newImg\n");
+    EXPECT_TRUE(field("open-url", "url").empty()) << "not before the grown-up check";
+    passTheGrownUpCheck();
+    ASSERT_EQ(field("open-url", "url").size(), 1u);
     EXPECT_EQ(field("open-url", "url").back(), storePage(kNewAppIds[size_t((start + 5) % 4)]));
     EXPECT_FALSE(gateOpen());
     steps(kReopenSteps + 1);
@@ -247,25 +259,34 @@ TEST_F(MainAdTest, TheNoticesButtonsAreFoundInTheNoticesOwnSpace) {
     struct Case {
         const char* button;
         bool opensThePrivacyPage;
-        int reopenSteps;  // from the tap to the gate's opening
+        // From the tap to the gate's opening; for the link, from the grown-up check's
+        // last step, in which the page opens: its 0.2 s (6 steps) start in the step after.
+        int reopenSteps;
     };
     for (const Case& c : {Case{"@modal/btnOk", false, kReopenSteps}, Case{"@modal/cross", false, kReopenSteps},
-                          Case{"@modal/link", true, kLinkReopenSteps}}) {
+                          Case{"@modal/link", true, kLinkReopenSteps + 1}}) {
         SCOPED_TRACE(c.button);
         if (!promotion->isNoticeUp()) {
             play("tap @privacyBtn\n");
             seconds(1);
         }
         size_t links = field("open-url", "url").size();
-        // The thumbnail beside the notice opens no store page while the notice is up.
+        // The thumbnail beside the notice answers nothing while the notice is up: no
+        // store page, nor the grown-up check that would stand before one.
         ASSERT_TRUE(shown("newImg"));
-        tapLink("@newImg");
+        play("tap @newImg\n");
+        EXPECT_FALSE(GrownUpCheck::isUp());
         EXPECT_EQ(field("open-url", "url").size(), links);
         EXPECT_TRUE(promotion->isNoticeUp());
 
         size_t outs = played("policyOutGoing");
-        if (c.opensThePrivacyPage) tapLink(c.button);
-        else play(std::string("tap ") + c.button + "\n");
+        play(std::string("tap ") + c.button + "\n");
+        if (c.opensThePrivacyPage) {
+            // The web page: a grown-up first.
+            EXPECT_TRUE(promotion->isNoticeUp());
+            EXPECT_EQ(field("open-url", "url").size(), links);
+            passTheGrownUpCheck();
+        }
         EXPECT_FALSE(promotion->isNoticeUp());
         EXPECT_EQ(played("policyOutGoing"), outs + 1);
         EXPECT_TRUE(shown("privacyBtn"));
@@ -298,7 +319,10 @@ TEST_F(MainAdTest, WhileItsExitPopupIsOpenNothingElseOfTheLayerAnswers) {
     EXPECT_TRUE(promotion->isExitOpen());
 
     size_t hides = count("to-java", "json", kHideAd);
-    tapLink("@rateus");
+    play("tap @rateus\n");
+    EXPECT_TRUE(promotion->isExitOpen()) << "the store waits for a grown-up";
+    EXPECT_EQ(count("to-java", "json", kHideAd), hides);
+    passTheGrownUpCheck();
     EXPECT_FALSE(promotion->isExitOpen());
     EXPECT_EQ(count("to-java", "json", kHideAd), hides + 1);
     EXPECT_EQ(field("open-url", "url").back(), storePage("com.fernwick.Lagoonette"));

@@ -50,3 +50,31 @@ TEST(TraceText, EveryStringIsJsonAndEachBadByteReadsAsTheReplacementCharacter) {
     };
     for (const Case& c : cases) EXPECT_EQ(roundTrip(c.text), c.read) << c.what;
 }
+
+// The terminal gets warnings, each distinct one once, and the game's log lines only in
+// a verbose run. (Each case has warnings of its own: one told stays told for the process.)
+TEST(TraceText, TheTerminalHearsEachWarningOnceAndLogLinesOnlyWhenVerbose) {
+    struct Case {
+        bool verbose;
+        const char *first, *second;
+        const char* terminal;
+    };
+    const Case cases[] = {
+        {false, "disk full", "no card", "disk full\nno card\n"},
+        {true, "cable out", "no font", "a log line\ncable out\na log line\ncable out\nno font\n"},
+    };
+    for (const Case& c : cases) {
+        engine::Trace::setQuiet(false);
+        engine::Trace::setVerbose(c.verbose);
+        testing::internal::CaptureStderr();
+        engine::logLine("a log line");
+        engine::logWarning("%s", c.first);
+        engine::logLine("a log line");
+        engine::logWarning("%s", c.first);
+        engine::logWarning("%s", c.second);
+        const std::string terminal = testing::internal::GetCapturedStderr();
+        engine::Trace::setVerbose(false);
+        engine::Trace::setQuiet(true);
+        EXPECT_EQ(terminal, c.terminal) << "verbose " << c.verbose;
+    }
+}

@@ -163,6 +163,72 @@ TEST_F(PhotoScene, SaveCapturesWithoutTheButtonsAndThenTellsJava) {
     EXPECT_TRUE(named("photoMenu")->isVisible());
 }
 
+// Under a banner the scene is squeezed (the exit menu does it when it is built): the
+// photo saved is still the whole picture, with no black band at its top, and the
+// child sees it was saved: a flash, then the photo flying into the corner.
+TEST_F(PhotoScene, ASqueezedSceneSavesThePhotoWholeAndShowsItWasSaved) {
+    preparePhoto(480, 320, {200, 40, 40, 255});
+    GamePlaySceneSnapShot* layer = show();
+    layer->setAnchorPoint(Vec2(0, 0));
+    layer->setScaleY(0.921875f);  // a 50 px banner over 640
+    tap("saveButton");
+    steps(1);
+    drawFrame();
+    steps(1);
+    ASSERT_EQ(traced({"\"capture\"", "\"ok\": true"}).size(), 1u);
+    EXPECT_FLOAT_EQ(layer->scaleY(), 0.921875f) << "squeezed again after the photo";
+    SDL_Surface* written = IMG_Load(dir.file(GamePlaySceneSnapShot::photoFile).c_str());
+    ASSERT_NE(written, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(written, SDL_PIXELFORMAT_RGBA32, 0);
+    for (int row : {2, 30, 60}) {
+        const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + row * rgba->pitch + 480 * 4;
+        EXPECT_EQ(p[0], 200) << "row " << row;
+        EXPECT_EQ(p[1], 40) << "row " << row;
+    }
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(written);
+    EXPECT_NE(named("photoFlash"), nullptr);
+    Node* saved = named("savedPhoto");
+    ASSERT_NE(saved, nullptr);
+    steps(20);  // flown into the corner
+    EXPECT_GT(saved->worldBoundingBox().minX(), 600);
+    EXPECT_LT(saved->worldBoundingBox().maxY(), 260);
+    steps(45);
+    EXPECT_EQ(named("savedPhoto"), nullptr) << "gone after a second and a half";
+    EXPECT_EQ(named("photoFlash"), nullptr);
+}
+
+// The photo scene fades in over 0.8 s after the camera's flash; a child who taps save
+// at once is heard when the fade ends: a tap, or a finger still down then lifted.
+TEST_F(PhotoScene, ASaveTappedDuringTheFadeInIsNotLost) {
+    struct Case {
+        const char* what;
+        bool liftedDuringTheFade;
+    };
+    for (Case c : {Case{"a tap", true}, Case{"a finger held over the end of the fade", false}}) {
+        SCOPED_TRACE(c.what);
+        ScreenCapture::reset();
+        preparePhoto(480, 320, {200, 40, 40, 255});
+        Stage::instance().runWithScene(Scene::create());
+        steps(1);
+        Stage::instance().replaceScene(GamePlaySceneSnapShot::createScene(), 0.8f);
+        steps(6);
+        ASSERT_TRUE(Stage::instance().inTransition());
+        Rect box = named("saveButton")->worldBoundingBox();
+        Vec2 at = box.center();
+        auto& dispatcher = EventDispatcher::instance();
+        dispatcher.dispatchTouch(TouchPhase::Began, 0, at, WindowMetrics::designToView(at));
+        if (c.liftedDuringTheFade) dispatcher.dispatchTouch(TouchPhase::Ended, 0, at, WindowMetrics::designToView(at));
+        steps(6);
+        EXPECT_FALSE(ScreenCapture::pending()) << "nothing before the photo has come in";
+        steps(12);
+        ASSERT_FALSE(Stage::instance().inTransition());
+        if (!c.liftedDuringTheFade) dispatcher.dispatchTouch(TouchPhase::Ended, 0, at, WindowMetrics::designToView(at));
+        EXPECT_TRUE(ScreenCapture::pending()) << "the save was heard";
+        EXPECT_FALSE(named("photoMenu")->isVisible());
+    }
+}
+
 TEST_F(PhotoScene, AFailedSaveBringsTheButtonsBackAndSendsNothing) {
     preparePhoto(480, 320, {20, 120, 220, 255});
     show();
@@ -175,6 +241,11 @@ TEST_F(PhotoScene, AFailedSaveBringsTheButtonsBackAndSendsNothing) {
     EXPECT_TRUE(named("photoMenu")->isVisible());
     EXPECT_FALSE(static_cast<MenuItem*>(named("saveButton"))->isEnabled());
     EXPECT_EQ(traced({"\"log\"", "could not be written"}).size(), 1u);
+    // Not silence: a sad face on save, and no photo flying.
+    Node* sad = named("photoFailed");
+    ASSERT_NE(sad, nullptr);
+    EXPECT_TRUE(sad->worldBoundingBox().containsPoint(named("saveButton")->worldBoundingBox().center()));
+    EXPECT_EQ(named("savedPhoto"), nullptr);
     // The way out still works.
     tap("homeButton");
     EXPECT_EQ(runningTitle(), "MainMenu");

@@ -208,9 +208,39 @@ TEST(HostCommandLine, AWindowWithoutADisplaySaysSoInOneLineAndExitsOne) {
     EXPECT_EQ(ours, "lagoonette: no display for a window; play without a window with --headless\n");
 }
 
+// Without game data the game cannot start: one line that says where it looked.
+TEST(HostCommandLine, NoGameDataExitsOneWithOneLine) {
+    TempDir dir;
+    dir.write("notdata/readme.txt", "not the game's data\n");
+    for (const std::string& root : {dir.file("absent"), dir.file("notdata"), dir.file("notdata/readme.txt")}) {
+        HostRun run = runHost("--headless --seconds 1 --data " + root + " --data-dir " + dir.file("d"));
+        EXPECT_EQ(run.status, 1) << root << "\n" << run.output;
+        EXPECT_EQ(run.output, "lagoonette: no game data in " + root +
+                                  " (tools/build builds it; --data names another folder)\n");
+    }
+}
+
+// A whole level played leaves the terminal to warnings; the game's own log lines go to
+// the trace, and to the terminal only when asked for.
+TEST(HostCommandLine, ALevelPlayedPrintsNothingUnlessVerbose) {
+    TempDir dir;
+    const std::string script =
+        std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/GamePlaySceneRenovation.script";
+    HostRun quiet = runHost("--headless --script " + script + " --trace " + dir.file("t.jsonl") + " --data-dir " +
+                            dir.file("d0"));
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_NE(dir.read("t.jsonl").find("\"ev\": \"log\", \"text\": \"btn is working\"}"), std::string::npos);
+
+    HostRun verbose = runHost("--headless --verbose --script " + script + " --data-dir " + dir.file("d1"));
+    ASSERT_EQ(verbose.status, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("btn is working\n"), std::string::npos) << verbose.output;
+}
+
 TEST(HostCommandLine, OfflineThePromotionSaysSoOnceAndItsRequestsFailAtOnce) {
     TempDir dir;
-    HostRun run = runHost("--headless --seconds 1 --trace " + dir.file("t.jsonl") + " --data-dir " + dir.file("d"));
+    HostRun run = runHost("--headless --verbose --seconds 1 --trace " + dir.file("t.jsonl") + " --data-dir " +
+                          dir.file("d"));
     EXPECT_EQ(run.status, 0) << run.output;
     size_t said = run.output.find("promotion: offline");
     ASSERT_NE(said, std::string::npos) << run.output;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,14 +248,19 @@ public:
             seen_.push_back(title);
             nextClickAt_ = stage.stepCount() + 30;
         }
+        // The scene's clicks in order, its last one again until the scene changes.
         const Click* click = nullptr;
+        int inScene = 0;
         for (const Click& c : clicks_) {
-            if (c.scene == title) click = &c;
+            if (c.scene != title) continue;
+            click = &c;
+            if (inScene++ == done_[title]) break;
         }
         if (!click || click->node.empty()) return click ? 0 : 1;
         if (stage.stepCount() < nextClickAt_) return 1;
         engine::Node* node = host::resolveTarget(scene, click->node);
         if (!node) return 1;
+        ++done_[title];
         engine::Vec2 view = engine::WindowMetrics::designToView(node->worldBoundingBox().center());
         push(SDL_MOUSEMOTION, view);
         push(SDL_MOUSEBUTTONDOWN, view);
@@ -275,6 +281,7 @@ private:
 
     std::vector<Click> clicks_;
     std::vector<std::string> seen_;
+    std::map<std::string, int> done_;  // clicks made in each scene
     long long nextClickAt_ = 0;
     std::optional<engine::Vec2> release_;
 };
@@ -288,7 +295,7 @@ TEST(WindowTouches, TheMouseClicksFromTheMainMenuThroughTheHubIntoTheFirstLevel)
     options.dataDir = dir.file("data");
     options.javaHostDesktop = false;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    MouseDriver driver({{"MainMenu", "play"}, {"GamePlaySceneSelection", "Button_0"}, {"GamePlaySceneRenovation", ""}});
+    MouseDriver driver({{"MainMenu", "btnOk"}, {"MainMenu", "play"}, {"GamePlaySceneSelection", "Button_0"}, {"GamePlaySceneRenovation", ""}});
     ASSERT_EQ(host::runHost(options, &driver), 0);
     EXPECT_EQ(driver.scenesSeen(), (std::vector<std::string>{"Policy", "Splash", "MainMenu", "GamePlaySceneSelection",
                                                               "GamePlaySceneRenovation"}));

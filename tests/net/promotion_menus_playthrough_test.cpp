@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "Pictures.h"
 #include "playthrough/Playthrough.h"
+#include "support/GrownUp.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -79,7 +80,8 @@ std::string tourWithBackKeys() {
            "tap @no\nwait 1\n"
            "tap @Button_0\nwait 3\n"
            "key back\nwait 1\ntap @no\nwait 1\n"
-           "key back\nwait 1\ntap @yes\nwait 5\n";
+           "key back\nwait 1\ntap @yes\n" +
+           std::string(kPassGrownUpCheck) + "wait 5\n";
 }
 
 }  // namespace
@@ -88,11 +90,14 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     promo::PromoServer server({.lifetimeSeconds = 600});
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
+    // Each way out of the game (the panel's app, the thumbnail's, rate us, yes) once a
+    // grown-up has passed the check.
+    const std::string grownUp = kPassGrownUpCheck;
     Playthrough run = Playthrough::play(
         answerInNextScene(server, "MainMenu", 1.2, promo::kPanelIndexPath) +
         "shot main-menu-panel.png\ndump main.json\n"
-        "tap @ad\nwait 1\n"
-        "tap @newImg\nwait 1\n"
+        "tap @ad\n" + grownUp + "wait 1\n"
+        "tap @newImg\n" + grownUp + "wait 1\n"
         "tap @play\n" + answerInNextScene(server, "GamePlaySceneSelection", 3.9, promo::kExitIndexPath) +
         "key back\nwait 1.2\n"
         "shot exit-menu-apps.png\ndump hub.json\n"
@@ -101,8 +106,8 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
         "tap @Button_0\n" + answerInNextScene(server, "GamePlaySceneRenovation", 4.75, promo::kExitIndexPath) +
         "key back\nwait 1.2\n"
         "shot exit-menu-apps-in-pool-repair.png\n"
-        "tap @rateus\nwait 1\n"
-        "key back\nwait 1\ntap @yes\nwait 5\n",
+        "tap @rateus\n" + grownUp + "wait 1\n"
+        "key back\nwait 1\ntap @yes\n" + grownUp + "wait 5\n",
         against(server));
     ASSERT_EQ(run.status, 0) << run.output;
 
@@ -152,7 +157,7 @@ TEST(PromotionMenusPlaythrough, AgainstTheServerTheMenusShowAndOpenTheDownloaded
     const TraceLine& last = run.trace.back();
     EXPECT_EQ(last.ev, "exit");
     EXPECT_EQ(last.num("status"), 0);
-    EXPECT_LT(last.t, 26.0);  // the script's last "wait 5" never ran
+    EXPECT_LT(last.t, 40.0);  // the script's last "wait 5" (to 42.7 s) never ran
     EXPECT_EQ(settingText(run, "touchState"), "false");  // the popup was open
     EXPECT_EQ(settingText(run, "downloadExitImageComplete"), "true");
     EXPECT_TRUE(run.all("missing").empty()) << run.traceText;

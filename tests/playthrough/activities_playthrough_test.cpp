@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string toHub = "wait 8\ntap @play\nwait 4\n";  // the hub arms its buttons after 3 s
+const std::string toHub = "wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\n";  // the hub arms its buttons after 3 s
 // From a hub button to the level with its loading screen gone: the hub's 1.2 s, then
 // the screen's 4 s (the interstitial asked for 2 s in, closed by the Java side 2 s
 // later), and a little more. The start shots are taken here.

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kStep = 1.0 / 30.0;
 // Through the main menu and the hub to the entry of pool repair (the hub's own 1.2 s).
-const std::string toPoolRepair = "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 1.2\n";
+const std::string toPoolRepair = "wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\ntap @Button_0\nwait 1.2\n";
 
 std::string message(const std::string& name, bool adUnit = false) {
     return R"({"calling_method_name":")" + name + '"' +
@@ -168,7 +168,7 @@ TEST(AdsPlaythrough, UnderAnyBannerTheClosedExitPopupIsNeitherShownNorAnswers) {
         const std::string banner =
             std::string(R"(java {"calling_method_name":"returnFromBanner","calling_method_params":{"bundleid":")") +
             c.banner + "\"}}\n";
-        Playthrough run = Playthrough::play("wait 8\ntap @play\nwait 4\n" + banner +
+        Playthrough run = Playthrough::play("wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\n" + banner +
                                             "tap @Button_0\nwait 7\n"
                                             "dump closed.json\ntap 370 460\nwait 1\n"
                                             "key back\nwait 1.2\ntap @no\nwait 2\n"

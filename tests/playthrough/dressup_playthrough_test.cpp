@@ -63,7 +63,9 @@ TEST(DressUpPlaythrough, BothGirlsDressedAndOnePhotoSavedThatShowsThem) {
     EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     // The desktop Java side saved it into pictures/; it shows the stage of the frame
-    // just before: the second girl's top and skirt, her crown, the ring, the stage.
+    // just before: the second girl's top and skirt, her crown, the ring, the stage. The
+    // frame before is squeezed under the 50 px banner (to 0.921875 of its height,
+    // toward the bottom edge); the photo is not.
     std::string saved = run.dataDir + "/pictures/Lagoonette-0001.png";
     ASSERT_TRUE(std::filesystem::exists(saved)) << run.output;
     Picture photo(saved), before(run.path("level6-before-photo.png"));
@@ -75,7 +77,16 @@ TEST(DressUpPlaythrough, BothGirlsDressedAndOnePhotoSavedThatShowsThem) {
         int x, y;
     } points[] = {{"top", 475, 300}, {"skirt", 440, 180}, {"crown", 475, 470}, {"ring", 230, 150},
                   {"stage", 700, 300}, {"curtain", 40, 300}};
-    for (const Point& p : points) EXPECT_LT(distance(photo.at(p.x, p.y), before.at(p.x, p.y)), 24) << p.what;
+    auto squeezed = [](int y) { return int(std::lround(y * 0.921875)); };
+    for (const Point& p : points)
+        EXPECT_LT(distance(photo.at(p.x, p.y), before.at(p.x, squeezed(p.y))), 24) << p.what;
+    // No band at the top: where the window shows the banner, the photo shows the stage,
+    // not black.
+    const SDL_Color black{0, 0, 0, 255};
+    for (int x : {40, 480, 920}) EXPECT_GT(distance(photo.at(x, 630), black), 150) << x;
+    // The level's buttons are left out: back (69, 574) and the camera (647, 577).
+    for (Point p : {Point{"back", 69, 574}, Point{"camera", 647, 577}})
+        EXPECT_GT(distance(photo.at(p.x, p.y), before.at(p.x, squeezed(p.y))), 60) << p.what;
     // Not a blank picture: the girl and the stage differ.
     EXPECT_GT(distance(photo.at(475, 300), photo.at(700, 300)), 60);
     std::error_code ignored;

@@ -11,6 +11,7 @@
 #include "app/SettingsKeys.h"
 #include "PromoServer.h"
 #include "playthrough/Playthrough.h"
+#include "support/GrownUp.h"
 
 namespace {
 
@@ -58,9 +59,11 @@ std::string traceUntil(const Playthrough& run, double until) {
 }
 
 // The main menu has entered and its buttons listen from 6.8 s on.
-constexpr const char* kToMainMenu = "wait 8\n";
+// The main menu with its privacy notice closed (the notice is modal; the menu hears
+// taps again 0.5 s after its OK).
+constexpr const char* kToMainMenu = "wait 8\ntap @btnOk\nwait 0.6\n";
 // From the main menu into the hub: the play button squashes for 0.55 s, then 0.4 s fade.
-constexpr const char* kToHub = "wait 8\ntap @play\nwait 1\n";
+constexpr const char* kToHub = "wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 1\n";
 
 }  // namespace
 
@@ -116,14 +119,15 @@ TEST(FrontendLaunch, KeepsTheTimelineAgainstAPromotionServerThatAnswersOrStalls)
 }
 
 TEST(FrontendLaunch, StartsWithTheLaunchValuesWhateverThePreviousLaunchLeft) {
-    // The previous launch's store: every key off its launch value, the three keys that
-    // are never reset set to true.
+    // The previous launch's store: every key off its launch value, the keys that are
+    // never reset set to true.
     const std::string stale = R"({"touchState": false, "soundState": false, "effectState": false,
         "totalCoins": 77, "currentLevel": 6, "scaleY": true, "adData": 90, "bannerAllowed": true,
         "useCase": 3, "load": 9, "show": 4, "isOnLoading": true, "isOnMain": true, "isAdShowing": true,
         "rulesMetaResponce": "old", "rulesExitMetaResponce": "old", "adImagePath": "/x.png",
         "newImagePath": "/y.png", "exitImagePath": "/z.png", "laodingImages": false,
-        "downloadAdImageComplete": true, "downloadExitImageComplete": true, "downloadThumbImageComplete": true})";
+        "downloadAdImageComplete": true, "downloadExitImageComplete": true, "downloadThumbImageComplete": true,
+        "grownUpCheck": true})";
     struct Case {
         const char* name;
         std::string previous;  // settings.json before the launch; "" = no file
@@ -188,8 +192,9 @@ TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
     for (auto* line : replaces) scenes.push_back(line->str("scene"));
     EXPECT_EQ(scenes, (std::vector<std::string>{"Policy", "Splash", "MainMenu", "GamePlaySceneSelection", "MainMenu"}));
     ASSERT_EQ(replaces.size(), 5u);
-    // The tap at 8 s; the button squashes for 0.55 s before the hub fades in.
-    EXPECT_NEAR(replaces[3]->t, 8.0 + 0.55, 2 * kStep);
+    // The tap at 8.63 s (OK at 8 s, one step, 0.6 s); the button squashes for 0.55 s
+    // before the hub fades in.
+    EXPECT_NEAR(replaces[3]->t, 8.63 + 0.55, 2 * kStep);
     EXPECT_NEAR(replaces[3]->num("fade"), 0.4, 1e-9);
     // "hideAd" at each entry of the main menu; on the way out a banner is asked for and
     // "showAd" sent; the hub's exit menu shows the banner and squeezes the hub, which
@@ -207,15 +212,46 @@ TEST(FrontendMainMenu, PlayLeadsToTheHubAndHomeComesBack) {
     EXPECT_EQ(isOnMain, (std::vector<bool>{true, false, true}));
 }
 
+// The privacy notice is modal: what lies under it (play, more fun, the sound button)
+// hears nothing until OK or the cross closes it.
+TEST(FrontendMainMenu, ThePrivacyNoticeSwallowsEveryTapUntilItIsClosed) {
+    struct Case {
+        const char* script;
+        bool hub;
+    };
+    const Case cases[] = {
+        {"wait 8\ntap @play\nwait 2\n", false},
+        {"wait 8\ntap @modal\nwait 2\n", false},  // the middle of the notice, over the play button
+        {"wait 8\ntap @morfun\ntap @soundButton\ntap @play\nwait 2\n", false},
+        {"wait 8\ntap @btnOk\ntap @play\nwait 2\n", false},  // the menu still waits for the notice to go
+        {"wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 2\n", true},
+        {"wait 8\ntap @modal/cross\nwait 0.6\ntap @play\nwait 2\n", true},
+    };
+    for (const Case& c : cases) {
+        Playthrough run = Playthrough::play(c.script);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.all("replace", "scene", "GamePlaySceneSelection").size(), c.hub ? 1u : 0u) << c.script;
+        EXPECT_TRUE(run.all("open-url").empty()) << c.script;
+        if (!c.hub) {
+            for (const TraceLine* line : run.all("volume")) EXPECT_LT(line->t, 8.0) << c.script << ": the sound button answered";
+        }
+    }
+}
+
 TEST(FrontendMainMenu, RapidTapsOnPlayStartOneTransition) {
-    Playthrough run = Playthrough::play("wait 8\ntap @play\ntap @play\ntap @play\nwait 0.1\ntap @play\nwait 2\n");
+    Playthrough run = Playthrough::play("wait 8\ntap @btnOk\nwait 0.6\ntap @play\ntap @play\ntap @play\nwait 0.1\ntap @play\nwait 2\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("replace", "scene", "GamePlaySceneSelection").size(), 1u);
     EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 1u);
 }
 
-TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAndStays) {
-    Playthrough run = Playthrough::play("wait 8\ntap @morfun\nwait 0.5\ntap @morfun\nwait 1\n");
+// More fun leads to the store once a grown-up has passed the check, each time; given
+// up (its cross), nothing opens; the menu stays.
+TEST(FrontendMainMenu, MoreFunOpensTheStoreEachTimeAGrownUpSaysSoAndStays) {
+    const std::string grownUp = kPassGrownUpCheck;
+    Playthrough run = Playthrough::play(std::string(kToMainMenu) + "tap @morfun\n" + grownUp + "wait 0.5\n" +
+                                        "tap @morfun\n" + grownUp + "wait 0.5\n" +
+                                        "tap @morfun\nwait 0.5\ntap @grownUpCloseButton\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.all("replace").size(), 3u);
     EXPECT_EQ(run.all("open-url", "url", "market://search?q=pub:fernwick").size(), 2u);

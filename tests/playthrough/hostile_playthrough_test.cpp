@@ -65,7 +65,7 @@ TEST(HostileSettings, AFolderThatRefusesWritesIsLoggedOnceAndThePlayGoesOn) {
     data.write("not-a-folder", "x");
     Playthrough::Options options;
     options.dataDir = data.file("not-a-folder");
-    Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
+    Playthrough run = Playthrough::play("wait 7.5\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\n", options);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_GT(run.all("setting").size(), 20u);
     EXPECT_EQ(logLinesWith(run, "settings: could not write"), 1u) << run.output;
@@ -134,7 +134,7 @@ TEST(HostileData, ABrokenTitleSceneFileStillHasAPlayButtonThatLeadsToTheHub) {
     shadowData(data, {{"scenes/main.csb", "{\"format\": \"lagoonette-scene\", \"root\": {\"kind\": "}});
     Playthrough::Options options;
     options.extraArguments = "--data " + data.path();
-    Playthrough run = Playthrough::play("wait 7.5\ntap @play\nwait 4\n", options);
+    Playthrough run = Playthrough::play("wait 7.5\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\n", options);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_GE(run.timeOf("enter", "scene", "GamePlaySceneSelection"), 0) << run.traceText;
     size_t said = 0;
@@ -155,7 +155,7 @@ TEST(HostileData, ABrokenHubSceneFileStillHasItsButtonsThatLeadToTheirActivities
     };
     for (Case c : {Case{"Button_0", "GamePlaySceneRenovation"}, Case{"Button_6", "GamePlaySceneCleaning"}}) {
         SCOPED_TRACE(c.button);
-        Playthrough run = Playthrough::play(std::string("wait 7.5\ntap @play\nwait 4\ntap @") + c.button + "\nwait 2\n",
+        Playthrough run = Playthrough::play(std::string("wait 7.5\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\ntap @") + c.button + "\nwait 2\n",
                                             options);
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_GE(run.timeOf("replace", "scene", c.scene), 0) << run.traceText;

@@ -106,8 +106,9 @@ TEST(Monkey, StopsWithTheSeedOnWhatAChildWouldMeet) {
         const char* says;
     };
     const Case cases[] = {
-        {"a title screen with no way on", {{"scenes/main.csb", titleWithoutPlay()}},
-         "a soft lock: no way on has been shown for"},
+        // Found by the 30 s without a way on, or by the probe that taps the exit popup's
+        // "no" and the grown-up check's close button, whichever comes first.
+        {"a title screen with no way on", {{"scenes/main.csb", titleWithoutPlay()}}, "a soft lock: "},
         {"a picture gone", {{"main/moreFun.png", ""}}, "a data file the game could not find or decode: main/moreFun.png"},
         // Headless frames are drawn only for shots: the monkey decodes what each scene loads.
         {"a picture cut in half", {{"main/bg.png", halfOf("main/bg.png")}},

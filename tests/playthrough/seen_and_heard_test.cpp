@@ -80,17 +80,17 @@ TEST(SeenAndHeard, ASoundStoppedInTheStepItStartedIsAFault) {
 // touch; the `arm` lines are added to the trace by hand, as the frame writes them.
 TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     DumpedPlay play = playWithDumps(
-        "wait 8\ntap @play\nwait 4\ntap @Button_0\nwait 3\n"
+        "wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\ntap @Button_0\nwait 3\n"
         "tap @tile3\nwait 0.5\n"
         // The glue still waits outside the screen, at (1190, 300).
         "tap @gillow\nwait 0.5\n");
     ASSERT_EQ(play.run.status, 0) << play.run.output;
-    ASSERT_EQ(play.touches.size(), 4u);
+    ASSERT_EQ(play.touches.size(), 5u);  // the notice's OK, play, the hub's button, tile, glue
     EXPECT_TRUE(unwrittenShots(play).empty());
     play.shots.push_back("elsewhere.png");  // as if the script had shot it
     EXPECT_EQ(unwrittenShots(play), std::vector<std::string>{"elsewhere.png was not written"});
-    double tile = play.touches[2].t, glue = play.touches[3].t;
-    EXPECT_EQ(play.touches[3].target, "gillow");
+    double tile = play.touches[3].t, glue = play.touches[4].t;
+    EXPECT_EQ(play.touches[4].target, "gillow");
     auto arm = [](double t, const std::string& node) {
         TraceLine line;
         line.t = t;
@@ -117,6 +117,6 @@ TEST(SeenAndHeard, AnArmedToolMustBeWholeOnScreenWhenItIsTaken) {
     play.run.trace.push_back(arm(glue - 0.05, "gillow"));
     EXPECT_EQ(armedToolsOffScreen(play).size(), 1u);
     // Taken by a path that ends in its name, it is the same tool.
-    play.touches[3].target = "root/gillow";
+    play.touches[4].target = "root/gillow";
     EXPECT_EQ(armedToolsOffScreen(play).size(), 1u) << "the renovation root is named root";
 }

@@ -10,7 +10,7 @@
 namespace {
 
 // The launch to the hub: main menu at 6.4 s, play, hub at about 8.1 s.
-const char* toHub = "wait 7.5\ntap @play\nwait 4\n";
+const char* toHub = "wait 7.5\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\n";
 
 json_t* member(const std::shared_ptr<json_t>& settings, const char* key) {
     return settings ? json_object_get(settings.get(), key) : nullptr;
@@ -71,6 +71,8 @@ TEST(ShellPlaythrough, SoundButtonMutesByVolumeAndTheNextSceneFollows) {
     Playthrough run = Playthrough::play(std::string(toHub) +
                                         "tap @soundButton\nwait 1\n"
                                         "tap @homeButton\nwait 2\n"
+                                        // the main menu's notice again, modal
+                                        "tap @btnOk\nwait 0.6\n"
                                         "tap @soundButton\nwait 1\n");
     ASSERT_EQ(run.status, 0) << run.output;
     double hub = run.timeOf("replace", "scene", "GamePlaySceneSelection");

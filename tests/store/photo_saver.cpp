@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    engine::Trace::setVerbose(true);  // the game's log lines to stderr, where the test reads them
     engine::FileLookup::instance().setWritableFolder(argv[1]);
     engine::JavaChannel::install(std::make_unique<host::DesktopJavaHost>());
     for (int i = std::atoi(argv[2]); i > 0; --i) engine::JavaChannel::sendToJava(R"({"calling_method_name":"savePhoto"})");

@@ -46,7 +46,7 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // The launch, then play: the main menu asks for the banner (at 8.6 s), whose height
 // comes half a second later; then into pool repair, past its loading screen, to its
 // squeeze under the banner.
-const bannerScript = 'wait 8\ntap @play\nwait 4\ndown @Button_0\nup @Button_0\nwait 5.7\nshot level1-1080.png\n';
+const bannerScript = 'wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 4\ndown @Button_0\nup @Button_0\nwait 5.7\nshot level1-1080.png\n';
 
 // The page's folder and the scripts (path -> text; more may be added while it serves),
 // nothing else.

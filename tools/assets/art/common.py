@@ -182,6 +182,39 @@ def photo_frame(ctx, w, h):
     d.blob(ctx, w - 32, 8, 24, 24, 12, "white")
 
 
+# --- a photo taken -------------------------------------------------------------------
+
+@picture("misc/photoFlash.png", 64, 64)
+def photo_flash(ctx, w, h):
+    """The camera's flash: plain white, stretched over the screen and faded out."""
+    d.set_color(ctx, "white")
+    ctx.paint()
+
+
+@picture("misc/photoCard.png", 256, 176)
+def photo_card(ctx, w, h):
+    """The white card a saved photo lies on while it flies into the corner (the photo
+    itself, scaled to 232 x 152, covers its middle)."""
+    d.soft_shadow(ctx, w / 2, h / 2 + 6, w / 2 - 8, h / 2 - 10, 0.3)
+    d.blob(ctx, 4, 4, w - 8, h - 8, 10, "white", "cream", width=d.LINE * 0.8)
+
+
+@picture("misc/photoFailed.png", 96, 96)
+def photo_failed(ctx, w, h):
+    """A sad face on the camera button: the photo could not be saved."""
+    d.oval(ctx, w / 2, h / 2, w / 2 - 6, h / 2 - 6, "blue", "blueShade")
+    for side in (-1, 1):
+        d.oval(ctx, w / 2 + side * 15, h / 2 - 10, 6, 8, "outline", outline=False)
+        d.shine_dot(ctx, w / 2 + side * 15 - 2, h / 2 - 13, 2)
+    d.set_color(ctx, "outline")
+    ctx.set_line_width(5)
+    ctx.new_path()
+    ctx.arc_negative(w / 2, h / 2 + 30, 17, -0.35, -math.pi + 0.35)
+    ctx.stroke()
+    d.drop_path(ctx, w / 2 + 26, h / 2 + 4, 7)
+    d.fill_and_outline(ctx, "water", "waterDeep", (h / 2 - 6, h / 2 + 14), width=2)
+
+
 # --- particle sprites ---------------------------------------------------------------
 
 @picture("particles/star.png", 48, 48)
@@ -216,3 +249,43 @@ def particle_drop(ctx, w, h):
     d.drop_path(ctx, w / 2, h * 0.66, 11)
     d.fill_and_outline(ctx, "water", "waterDeep", (4, 44), width=2)
     d.shine_dot(ctx, w / 2 - 4, h * 0.6, 3)
+
+
+# --- the grown-up check -----------------------------------------------------------------
+# Before the game hands over to a store, the web or quits: a button to hold until it
+# fills, twice, in two places. Nothing to read; too slow and too still for a toddler.
+
+@picture("grownUp/panel.png", 600, 400)
+def grown_up_panel(ctx, w, h):
+    d.soft_shadow(ctx, w / 2, h - 10, w * 0.46, 16, 0.3)
+    d.blob(ctx, 10, 10, w - 20, h - 28, 40, "white", "cream", width=d.LINE * 1.3)
+    # A grown-up's big hand beside a child's small one: this is for the grown-up.
+    for cx, s in ((w / 2 - 40, 1.0), (w / 2 + 44, 0.62)):
+        _hand_print(ctx, cx, 70 + (1 - s) * 26, 50 * s, "skin", "skinShade")
+    d.star(ctx, 60, 60, 18, "yellow")
+    d.star(ctx, w - 60, 60, 18, "yellow")
+
+
+def _hand_print(ctx, cx, cy, s, color, shade):
+    """An open hand seen from the front: the palm and five fingers, thumb to the left."""
+    d.oval(ctx, cx, cy + s * 0.35, s * 0.55, s * 0.5, color, shade, width=d.LINE * 0.7)
+    for i, (dx, length) in enumerate(((-0.42, 0.55), (-0.2, 0.75), (0.02, 0.8), (0.24, 0.72), (0.44, 0.55))):
+        fx = cx + dx * s * 1.1
+        top = cy + s * 0.2 - length * s
+        if i == 0:
+            fx -= s * 0.18
+            top += s * 0.35
+        d.blob(ctx, fx - s * 0.1, top, s * 0.2, length * s, s * 0.1, color, shade, width=d.LINE * 0.6)
+
+
+@picture("grownUp/button.png", 140, 140)
+def grown_up_button(ctx, w, h):
+    d.round_button(ctx, w / 2, h / 2, 60, "purple")
+    _hand_print(ctx, w / 2, h / 2 + 4, 34, "white", "cream")
+
+
+@picture("grownUp/fill.png", 140, 140)
+def grown_up_fill(ctx, w, h):
+    """What fills the button while it is held (from the bottom up)."""
+    d.oval(ctx, w / 2, h / 2, 60, 60, "yellow", "orange", width=d.LINE)
+    d.gloss(ctx, w / 2 - 60, h / 2 - 60, 120, 120, 0.4)

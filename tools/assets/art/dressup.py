@@ -16,7 +16,10 @@ COLORS = [("pink", "pinkShade"), ("blue", "blueShade"), ("yellow", "yellowShade"
           ("purple", "purpleShade"), ("teal", "tealShade"), ("orange", "orangeShade"),
           ("red", "redShade"), ("green", "greenShade")]
 PATTERNS = ["dots", "stars", "hearts", "stripes", "flowers", None]
-CAP_SIZE, TOP_SIZE, SKIRT_SIZE, TIRE_SIZE, THUMB = (420, 260), (300, 290), (460, 320), (240, 170), 100
+CAP_SIZE, TOP_SIZE, SKIRT_SIZE, TIRE_SIZE = (420, 260), (300, 290), (460, 320), (240, 170)
+# The grid's cards: the slots' column stands 41 units from the right edge, so a card is
+# at most 80 wide to be seen whole.
+THUMB_W, THUMB_H = 80, 100
 
 
 def _color(n, shift=0):
@@ -148,7 +151,7 @@ def _item(ctx, w, h, kind, n):
 
 def _thumb(ctx, w, h, kind, n):
     fn, (iw, ih), _ = KINDS[kind]
-    d.blob(ctx, 4, 4, w - 8, h - 8, 22, "white", "cream", width=3)
+    d.blob(ctx, 4, 4, w - 8, h - 8, 20, "white", "cream", width=3)
     d.soft_dot(ctx, w / 2, h / 2, w * 0.42, _color(n, 6)[0], 0.3)
     s = min((w - 22) / iw, (h - 22) / ih)
     ctx.save()
@@ -161,7 +164,7 @@ def _thumb(ctx, w, h, kind, n):
 for _kind, (_fn, _size, _small) in KINDS.items():
     for _n in range(1, 13):
         picture("dressUp/%s/%d.png" % (_kind, _n), _size[0], _size[1], kind=_kind, n=_n)(_item)
-        picture("dressUp/%s/%d.png" % (_small, _n), THUMB, THUMB, kind=_kind, n=_n)(_thumb)
+        picture("dressUp/%s/%d.png" % (_small, _n), THUMB_W, THUMB_H, kind=_kind, n=_n)(_thumb)
 
 
 # --- the room and the buttons -----------------------------------------------------------
@@ -233,7 +236,8 @@ for _i, (_kind, _c) in enumerate((("caps", "pink"), ("upperDress", "blue"),
     picture("dressUp/category%d.png" % _i, 100, 100, kind=_kind, color=_c)(_category)
 
 
-@picture("dressUp/grid.png", 150, 500)
+# Behind the cards' column, from 840 to the right edge of the screen.
+@picture("dressUp/grid.png", 120, 500)
 def grid_panel(ctx, w, h):
     d.blob(ctx, 6, 6, w - 12, h - 12, 36, "white", "cream", width=d.LINE * 1.2, alpha=0.9)
     for y in (124, 246, 368):

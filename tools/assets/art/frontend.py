@@ -90,15 +90,28 @@ def main_title(ctx, w, h):
     colors = ["pink", "orange", "yellow", "green", "teal", "blue", "purple", "pink", "orange",
               "yellow"]
     word = "Lagoonette"
-    x = 34
-    for i, ch in enumerate(word):
-        size = 96
-        ctx.select_font_face("Quicksand", 0, 1)
+    # The word is laid out letter by letter; it is measured first so that the last
+    # letter and its outline stay inside the picture (the font's advances differ a
+    # little from one machine's font files to another's), and centred.
+    stroke = 14
+    ctx.select_font_face("Quicksand", 0, 1)
+
+    def advances(size):
         ctx.set_font_size(size)
-        adv = ctx.text_extents(ch).x_advance
+        return [ctx.text_extents(ch).x_advance - 1 for ch in word]
+
+    size = 96
+    room = w - 2 * (stroke + 12)
+    while sum(advances(size)) > room:
+        size -= 2
+    steps = advances(size)
+    x = (w - sum(steps)) / 2
+    for i, ch in enumerate(word):
+        ctx.set_font_size(size)
+        adv = steps[i] + 1
         cy = h / 2 - 14 + (8 if i % 2 else -8)
         c = colors[i % len(colors)]
-        d.text(ctx, x + adv / 2, cy, ch, size, (d.lighter(c, 0.3), c), stroke=14)
+        d.text(ctx, x + adv / 2, cy, ch, size, (d.lighter(c, 0.3), c), stroke=stroke)
         x += adv - 1
     d.text(ctx, w / 2, h - 36, "Pool Party Princess", 40, "white", stroke=9)
     d.sparkle(ctx, 30, 40, 20)
@@ -170,9 +183,11 @@ def hub_bg(ctx, w, h):
                           (620, 525), (460, 505), (730, 535)])
 
 
-@picture("selection/cloud.png", 220, 110)
+# A cloud of width cw reaches 0.54 cw left of its centre and 0.52 cw right, 0.40 cw
+# above and 0.42 cw below (its puffs, before the outline): the pictures leave it room.
+@picture("selection/cloud.png", 220, 160)
 def hub_cloud(ctx, w, h):
-    d.cloud(ctx, w / 2, h / 2 + 6, 190)
+    d.cloud(ctx, w / 2, h / 2 - 2, 180)
 
 
 @picture("selection/rainbow.png", 620, 320)
@@ -180,12 +195,13 @@ def rainbow(ctx, w, h):
     colors = ["red", "orange", "yellow", "green", "blue", "purple"]
     for i, c in enumerate(colors):
         ctx.new_path()
-        ctx.arc(w / 2, h, w / 2 - 10 - i * 22, math.pi, 2 * math.pi)
+        ctx.arc(w / 2, h - 20, w / 2 - 10 - i * 22, math.pi, 2 * math.pi)
         d.set_color(ctx, c, 0.75)
         ctx.set_line_width(22)
         ctx.stroke()
-    d.cloud(ctx, 60, h - 30, 120)
-    d.cloud(ctx, w - 60, h - 30, 120)
+    # The rainbow's feet stand in two clouds, whole inside the picture.
+    d.cloud(ctx, 66, h - 52, 112)
+    d.cloud(ctx, w - 66, h - 52, 112)
 
 
 @picture("selection/treeTrunk.png", 90, 200)

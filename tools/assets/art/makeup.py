@@ -80,11 +80,14 @@ def shower_in_hand(ctx, w, h):
     hand_shower(ctx, w, h)
 
 
-@picture("makeUp/showerStand.png", 90, 200)
+# The hose hangs from under the shower head (60, 30) and curls to the left, so that its
+# foot stays clear of the sound button in the bottom right corner of the hair and spa
+# scenes.
+@picture("makeUp/showerStand.png", 150, 200)
 def shower_stand(ctx, w, h):
-    d.curve(ctx, (30, 30), (10, 100), (70, 120), (50, 190), "outline", 9)
-    d.curve(ctx, (30, 30), (10, 100), (70, 120), (50, 190), "grey", 5)
-    d.blob(ctx, 20, 180, 60, 18, 8, "grey", "greyShade")
+    d.curve(ctx, (60, 30), (44, 110), (8, 120), (30, 190), "outline", 9)
+    d.curve(ctx, (60, 30), (44, 110), (8, 120), (30, 190), "grey", 5)
+    d.blob(ctx, 4, 180, 56, 18, 8, "grey", "greyShade")
 
 
 @picture("makeUp/spray.png", 220, 170)

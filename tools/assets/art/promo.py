@@ -12,16 +12,21 @@ from . import scenery
 
 # --- loading screen -------------------------------------------------------------------
 
-@picture("Adloading/bg.png", 960, 640)
-def loading_bg(ctx, w, h):
+def _under_water(ctx, w, h, glow_y, glow_r, glow_alpha, bubbles, step_x, step_y, size_step, hills_y):
+    """The sea of the loading screen and the house ad: sky to water, a glow, bubbles
+    scattered on a grid of steps, a wave along the bottom."""
     ctx.set_source(d.vertical_gradient(0, h, "sky", "water"))
     ctx.paint()
-    ctx.set_source(d.radial_glow(w / 2, h * 0.42, 420, "white", 0.6))
+    ctx.set_source(d.radial_glow(w / 2, glow_y, glow_r, "white", glow_alpha))
     ctx.paint()
-    for i in range(24):
-        x, y, r = (i * 173) % w, (i * 97) % h, 8 + (i * 7) % 22
-        d.bubble(ctx, x, y, r)
-    scenery.hills(ctx, w, h - 40, "water", "waterDeep", 24, 1.0)
+    for i in range(bubbles):
+        d.bubble(ctx, (i * step_x) % w, (i * step_y) % h, 8 + (i * size_step) % 22)
+    scenery.hills(ctx, w, hills_y, "water", "waterDeep", 24, 1.0)
+
+
+@picture("Adloading/bg.png", 960, 640)
+def loading_bg(ctx, w, h):
+    _under_water(ctx, w, h, h * 0.42, 420, 0.6, 24, 173, 97, 7, h - 40)
 
 
 @picture("Adloading/textBg.png", 560, 300)
@@ -235,3 +240,53 @@ def privacy_link(ctx, w, h):
 @picture("mainAd/ok.png", 170, 80)
 def ok_button(ctx, w, h):
     _word_button(ctx, w, h, "OK", "green")
+
+
+# --- the hosts' ad stand-ins ----------------------------------------------------------------
+# Where the phone shows an advertising network's banner and interstitial, the desktop
+# and browser hosts show a house ad for one of the publisher's other games, drawn like
+# the rest of the game. The host stretches the interstitial over the window and draws
+# the banner at the strip's height, centred, the sides filled with its sky.
+
+def _fish_emblem(ctx, cx, cy, s):
+    """Bubble Bay's emblem: a round orange fish with a bubble, on a sea-blue tile."""
+    d.blob(ctx, cx - s / 2, cy - s / 2, s, s, s * 0.22, "water", "waterDeep", width=d.LINE)
+    d.gloss(ctx, cx - s / 2, cy - s / 2, s, s, 0.35)
+    # Tail, body, fin, eye, smile.
+    d.polygon_path(ctx, [(cx + s * 0.12, cy), (cx + s * 0.40, cy - s * 0.18), (cx + s * 0.40, cy + s * 0.18)])
+    d.fill_and_outline(ctx, "orange", width=d.LINE * 0.8)
+    d.oval(ctx, cx - s * 0.06, cy, s * 0.25, s * 0.2, "orange", "orangeShade", width=d.LINE * 0.8)
+    d.oval(ctx, cx - s * 0.14, cy - s * 0.04, s * 0.06, s * 0.06, "white", width=d.LINE * 0.5)
+    d.oval(ctx, cx - s * 0.13, cy - s * 0.04, s * 0.03, s * 0.03, "outline", outline=False)
+    d.smile(ctx, cx - s * 0.13, cy + s * 0.08, s * 0.08, width=d.LINE * 0.5)
+    d.bubble(ctx, cx - s * 0.28, cy - s * 0.30, s * 0.07)
+    d.bubble(ctx, cx - s * 0.18, cy - s * 0.40, s * 0.04)
+
+
+@picture("adStandIn/banner.png", 640, 100)
+def stand_in_banner(ctx, w, h):
+    """A banner-sized house ad: the emblem, the game's name and a "Play" pill."""
+    d.set_color(ctx, "skyLight")
+    ctx.paint()
+    ctx.set_source(d.vertical_gradient(0, h, "skyLight", "sky", 0.8))
+    ctx.paint()
+    for i in range(7):
+        d.bubble(ctx, 120 + i * 70, 20 + (i * 37) % 60, 5 + (i % 3) * 3)
+    _fish_emblem(ctx, 56, h / 2, 76)
+    d.text(ctx, 250, h / 2 - 8, "Bubble Bay", 40, ("#ffe36b", "#ff9a3c"), stroke=8)
+    d.text(ctx, 250, h / 2 + 30, "a new game from Fernwick", 18, "white", stroke=5)
+    d.pill_button(ctx, w - 150, 18, 130, 64, "green")
+    d.text(ctx, w - 85, h / 2, "Play", 30, "white", stroke=6)
+
+
+@picture("adStandIn/interstitial.png", 960, 640)
+def stand_in_interstitial(ctx, w, h):
+    """A full-screen house ad for Bubble Bay, shown while the interstitial plays."""
+    _under_water(ctx, w, h, h * 0.4, 380, 0.55, 30, 131, 89, 5, h - 70)
+    d.soft_shadow(ctx, w / 2, 330, 150, 24, 0.3)
+    _fish_emblem(ctx, w / 2, 220, 220)
+    d.text(ctx, w / 2, 400, "Bubble Bay", 88, ("#ffe36b", "#ff9a3c"), stroke=14)
+    d.text(ctx, w / 2, 470, "Swim with the friendliest fish!", 34, "white", stroke=8)
+    for i, x in enumerate((w / 2 - 90, w / 2, w / 2 + 90)):
+        d.star(ctx, x, 530 - (i % 2) * 10, 26, "yellow")
+    d.text(ctx, w - 120, 40, "Fernwick", 26, "white", stroke=6)

@@ -72,7 +72,7 @@ def dress_up():
         sprite("tire", "dressUp/tires/1.png", pos=(267, 167), scale=0.8, z=2, visible=False),
         girl4(), girl5(),
         row("girlBtns"), row("girlBtns1"),
-        sprite("itemsGrid", "dressUp/grid.png", pos=(915, 292), z=5, visible=False),
+        sprite("itemsGrid", "dressUp/grid.png", pos=(900, 292), z=5, visible=False),
         sprite("up", "dressUp/up.png", pos=(838, 400), z=6, visible=False),
         sprite("down", "dressUp/down.png", pos=(838, 190), z=6, visible=False),
         sprite("selecUpperDress", "dressUp/lowerDress/1.png", pos=COPY_HOME, scale=GIRL_SCALE, z=8,

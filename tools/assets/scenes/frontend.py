@@ -216,6 +216,9 @@ STARS = [(150, 300), (280, 318), (410, 300)]
 
 @scene("scenes/levelUpMenu.csb")
 def level_up_menu():
+    # The panel comes in at two thirds of its size beside the finished princess (the
+    # popup places it per level), under a light shade: the child sees what she made.
+    panel_scale, shade = 0.66, 110
     panel_kids = []
     for i, p in enumerate(STARS):
         panel_kids.append(sprite("slot%d" % (i + 1), "levelUp/starEmpty.png", pos=p, z=1))
@@ -236,8 +239,8 @@ def level_up_menu():
     ])
     tl = Timeline()
     tl.animation("enter", 0, 40)
-    tl.keys("shade", "opacity", [(0, 0, "sineOut"), (20, 170), (40, 170)])
-    tl.keys("bg", "scale", [(0, 0.2, "backOut"), (30, 1.0), (40, 1.0)])
+    tl.keys("shade", "opacity", [(0, 0, "sineOut"), (20, shade), (40, shade)])
+    tl.keys("bg", "scale", [(0, 0.2, "backOut"), (30, panel_scale), (40, panel_scale)])
     tl.keys("bg", "opacity", [(0, 0), (10, 255), (40, 255)])
 
     def pop(name, start, end, at):
@@ -247,8 +250,8 @@ def level_up_menu():
     # The popup plays "star1"/"star2" on the same timeline at once after "enter", which
     # cuts "enter" short: each star animation brings the panel in itself first.
     def panel_in(start, end):
-        tl.keys("shade", "opacity", [(start, 0, "sineOut"), (start + 20, 170), (end, 170)])
-        tl.keys("bg", "scale", [(start, 0.2, "backOut"), (start + 30, 1.0), (end, 1.0)])
+        tl.keys("shade", "opacity", [(start, 0, "sineOut"), (start + 20, shade), (end, shade)])
+        tl.keys("bg", "scale", [(start, 0.2, "backOut"), (start + 30, panel_scale), (end, panel_scale)])
         tl.keys("bg", "opacity", [(start, 0), (start + 10, 255), (end, 255)])
 
     tl.animation("star1", 50, 150)
