@@ -199,7 +199,7 @@ async function bench(args) {
 
 // The launch, the main menu's play, the hub's first level, past its loading screen:
 // pool repair waits for the hand.
-const levelOnePrefix = ['wait 8', 'tap @play', 'wait 4', 'down @Button_0', 'up @Button_0', 'wait 1.2', 'wait 4.5'];
+const levelOnePrefix = ['wait 8', 'tap @btnOk', 'wait 0.6', 'tap @play', 'wait 4', 'down @Button_0', 'up @Button_0', 'wait 1.2', 'wait 4.5'];
 
 // What a hand does once level 1 is ready, as the desktop's script writes it (f0 the
 // first finger down, f1 the second; points in the 960 x 640 design space, y up), and
@@ -357,7 +357,7 @@ function pngSize(file) {
 
 // The page from the launch through the main menu into the hub: its exit status and
 // whether both scenes came in (and which scenes did).
-const toTheHub = 'data:text/plain,' + encodeURIComponent('wait 8\ntap @play\nwait 3\n');
+const toTheHub = 'data:text/plain,' + encodeURIComponent('wait 8\ntap @btnOk\nwait 0.6\ntap @play\nwait 3\n');
 async function playToTheHub(page, url, seed, timeoutMs) {
   await page.goto(`${url}?script=${encodeURIComponent(toTheHub)}&seed=${seed}`, { waitUntil: 'load', timeout: timeoutMs });
   await page.waitForFunction(() => window.lagoonette.phase === 'over', { timeout: timeoutMs, polling: 250 });
