@@ -314,6 +314,7 @@ void Monkey::queue(ScriptCommand command) {
     command.seconds = round3(command.seconds);
     command.radius = round3(command.radius);
     if (playedScript_) *playedScript_ << formatCommand(command) << '\n';
+    player_->dropPlayed();
     player_->append(std::move(command));
 }
 

@@ -85,6 +85,15 @@ void ScriptPlayer::armUntilRowAfter(size_t command) {
     untilSeen_.assign(script_.commands.size(), false);
 }
 
+void ScriptPlayer::dropPlayed() {
+    constexpr size_t kPlayedKept = 1024;  // dropped in batches: the erase is paid rarely
+    if (next_ < kPlayedKept || untilRowArmed_ || pending_ == Pending::Until) return;
+    script_.commands.erase(script_.commands.begin(), script_.commands.begin() + std::ptrdiff_t(next_));
+    next_ = 0;
+    untilRow_ = untilWaiting_ = 0;
+    untilSeen_.clear();
+}
+
 bool ScriptPlayer::waitsOnTrace() const {
     for (const ScriptCommand& command : script_.commands)
         if (command.kind == ScriptCommand::Kind::Until) return true;

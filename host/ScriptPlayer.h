@@ -35,6 +35,11 @@ public:
     bool finished() const { return next_ >= script_.commands.size() && pending_ == Pending::None; }
     // Adds a command after the last one (the monkey feeds its events this way).
     void append(ScriptCommand command) { script_.commands.push_back(std::move(command)); }
+    // Forgets the commands already played once there are many, so a stream fed
+    // without end (a monkey's launch that never quits) holds only what is still to
+    // come. Never while a row of `until`s listens: it counts by command.
+    void dropPlayed();
+    size_t commandsHeld() const { return script_.commands.size(); }
     // Every trace line as it is written: an `until` (and each of a row of them) hears
     // of its event from the moment the command before it (or the script) began.
     void observe(const std::string& line);

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "host/Script.h"
+#include "host/ScriptPlayer.h"
 #include "support/EngineTest.h"
 
 using host::Script;
@@ -170,4 +171,26 @@ TEST_F(TargetResolution, ShownFrontMostFirstElseFirstHidden) {
     EXPECT_EQ(host::resolveTarget(scene, "box/moon"), nullptr);
     EXPECT_EQ(host::resolveTarget(scene, "moon"), nullptr);
     EXPECT_EQ(hiddenStar->worldBoundingBox().center(), engine::Vec2(205, 5));
+}
+
+// A stream fed without end (the monkey's, in a launch the grown-up check keeps from
+// quitting) plays every command it was given, in order, while holding few of them.
+TEST(ScriptPlayerStream, CommandsFedWithoutEndAllPlayWhileFewAreHeld) {
+    host::ScriptPlayer player(Script{}, host::ScriptHost{});
+    std::string error;
+    long long steps = 0;
+    size_t mostHeld = 0;
+    for (int i = 1; i <= 20000; ++i) {
+        host::ScriptCommand wait;
+        wait.kind = host::ScriptCommand::Kind::Wait;
+        wait.seconds = (i % 3 + 1) / 30.0;  // one, two or three steps
+        player.dropPlayed();
+        player.append(wait);
+        mostHeld = std::max(mostHeld, player.commandsHeld());
+        for (int taken; (taken = player.advance(error)) > 0;) steps += taken;
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(steps, 40001);  // 6,667 twos, 6,667 threes and 6,666 ones
+    EXPECT_LE(mostHeld, 2048u);
 }
