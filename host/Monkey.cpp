@@ -289,7 +289,12 @@ int Monkey::afterStep() {
 }
 
 void Monkey::decodeNewPictures() {
-    for (engine::Texture* texture : engine::TextureCache::instance().undecoded())
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const void* scene = engine::Stage::instance().runningScene();
+    if (cache.count() == picturesCached_ && scene == pictureScene_) return;
+    picturesCached_ = cache.count();
+    pictureScene_ = scene;
+    for (engine::Texture* texture : cache.undecoded())
         if (picturesDecoded_.insert(texture->key()).second) texture->surface();
 }
 

@@ -115,6 +115,10 @@ private:
     // loads itself, once a run, so a broken one is reported `missing`.
     void decodeNewPictures();
     std::set<std::string> picturesDecoded_;
+    // The cache as it was at the last look (its size and the scene): a step that
+    // loaded nothing new is not looked at again.
+    size_t picturesCached_ = 0;
+    const void* pictureScene_ = nullptr;
 
     // What the trace said.
     std::string scene_;
