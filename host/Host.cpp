@@ -247,8 +247,11 @@ private:
 // script is larger than this.
 constexpr std::streamsize kLargestScript = 16 << 20;
 
-// Headless, the settings file is written at most once every this many simulated seconds.
+#ifndef __EMSCRIPTEN__
+// Headless, the settings file is written at most once every this many simulated seconds
+// (not in the page, which has no headless run).
 constexpr int kHeadlessWriteSeconds = 10;
+#endif
 
 bool readText(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
