@@ -72,6 +72,12 @@ Playthrough Playthrough::play(const std::string& script, const Options& options)
         if (!fault.empty()) ADD_FAILURE() << fault << " (both kept in build/shots)";
     }
     std::filesystem::create_directories(LAGOONETTE_SHOTS_DIR, ignored);
+    // A difference an earlier run left for a shot that now matches goes.
+    for (const std::string& shot : shotsTaken) {
+        const std::filesystem::path taken(shot);
+        std::filesystem::remove(std::filesystem::path(LAGOONETTE_SHOTS_DIR) / (taken.stem().string() + "-diff.png"),
+                                ignored);
+    }
     for (const auto& entry : std::filesystem::directory_iterator(run.dir->path(), ignored)) {
         if (entry.path().extension() == ".png")
             std::filesystem::copy_file(entry.path(), std::filesystem::path(LAGOONETTE_SHOTS_DIR) / entry.path().filename(),
