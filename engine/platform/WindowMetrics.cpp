@@ -2,7 +2,7 @@
 
 namespace engine {
 namespace {
-Size pixels{960, 640};
+Size pixels = kDesignSize;
 }
 
 void WindowMetrics::setPixelSize(int width, int height) {

@@ -10,10 +10,13 @@ namespace engine {
 // The game is laid out on this area; the window stretches it on each axis.
 constexpr float kDesignWidth = 960;
 constexpr float kDesignHeight = 640;
+constexpr Size kDesignSize{kDesignWidth, kDesignHeight};
+// The middle of the design area: where full-screen roots, popups and cards are placed.
+constexpr Vec2 kDesignCentre{kDesignWidth / 2, kDesignHeight / 2};
 
 class WindowMetrics {
 public:
-    static Size designSize() { return {960, 640}; }
+    static Size designSize() { return kDesignSize; }
     static void setPixelSize(int width, int height);
     static Size pixelSize();
     static float scaleX();  // pixels per design unit, horizontally
