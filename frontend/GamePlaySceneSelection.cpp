@@ -138,10 +138,8 @@ void GamePlaySceneSelection::armButtons() {
     // Out of sight and quiet until a choice moves it onto the button.
     choiceSparkle->stop();
 
-    // Where the hub's scene file puts its buttons: a broken file gets plain ones there,
-    // each with its activity's picture, or the hub would lead nowhere.
-    static constexpr Vec2 places[buttonCount] = {{170, 440}, {375, 450}, {585, 450}, {790, 440},
-                                                 {270, 255}, {480, 265}, {690, 255}};
+    // A broken hub file gets plain buttons where the file would put them (their rows'
+    // hubAt), each with its activity's picture, or the hub would lead nowhere.
     for (int i = 0; i < buttonCount; ++i) {
         std::string name = "Button_" + std::to_string(i);
         auto* button = dynamic_cast<ButtonWidget*>(background ? background->childByName(name) : nullptr);
@@ -151,7 +149,7 @@ void GamePlaySceneSelection::armButtons() {
             const std::string picture = "selection/button" + std::to_string(i);
             button = ButtonWidget::create(picture + ".png", picture + "_pressed.png");
             button->setName(name);
-            button->setPosition(places[i]);
+            button->setPosition(app::levelTable[i].hubAt);
             (background ? background : hubRoot)->addChild(button, 6);
         }
         WeakHandle<GamePlaySceneSelection> self(this);
