@@ -50,6 +50,12 @@ public:
     static constexpr float choiceDelay = 1.2f;
 
 private:
+    // The steps of init: the layer's own listener, the home and sound buttons, the
+    // landscape with its timelines, the zoom-in and the buttons' arming.
+    void claimTouches();
+    void addHomeMenu();
+    void addScenery();
+    void scheduleEntrance();
     void armButtons();
     void startLoops();
 
