@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
@@ -51,6 +53,12 @@ TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
         {"--java-host android", "--java-host wants desktop or none"},
         {"--promo-server ftp://x", "--promo-server wants an http"},
         {"--trace", "--trace needs a value"},
+        {"--seconds", "--seconds needs a value"},
+        {"--data ''", "--data wants a folder"},
+        {"--guided ''", "--guided wants the folder of the level walkthroughs"},
+        {"--monkey 0", "--monkey wants a number of events (1..1000000000), not '0'"},
+        {"--guided " + dir.file("walkthroughs"), "--guided plays walkthroughs with the monkey's chaos"},
+        {"--monkey 5 --script " + dir.file("bad.txt"), "--monkey plays instead of a script: not both"},
         {"--headless --script " + dir.file("bad.txt"), dir.file("bad.txt") + ":2: bad point"},
         {"--headless --script " + dir.file("absent.txt"), "cannot read the script"},
         {"--headless --script " + dir.file("huge.txt"), "cannot read the script"},
@@ -183,13 +191,37 @@ TEST(HostCommandLine, FrameCostsDrawEveryStepAndLeaveTheTraceAsItWas) {
 }
 
 TEST(HostCommandLine, HelpPrintsTheUsageAndExitsZero) {
-    for (const char* flag : {"--help", "-h"}) {
+    // What follows --help is not read.
+    for (const char* flag : {"--help", "-h", "--help --frobnicate", "--seed 1 -h --seed abc"}) {
         HostRun run = runHost(flag);
         EXPECT_EQ(run.status, 0) << flag;
         EXPECT_EQ(run.output.rfind("usage: lagoonette", 0), 0u) << flag << "\n" << run.output;
         EXPECT_NE(run.output.find("--headless"), std::string::npos) << flag;
         EXPECT_NE(run.output.find("Exit status"), std::string::npos) << flag;
     }
+}
+
+// --help and README.md's table of flags name the same flags, in the same order.
+TEST(HostCommandLine, HelpListsTheFlagsOfTheReadme) {
+    std::ifstream readme(std::string(LAGOONETTE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme);
+    // A row is "| `--window WxH` | ..." ("\\|" in a flag is the table's escaped bar).
+    std::vector<std::string> documented;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| `--", 0) != 0) continue;
+        std::string flag = line.substr(3, line.find('`', 3) - 3);
+        if (size_t bar = flag.find("\\|"); bar != std::string::npos) flag.erase(bar, 1);
+        documented.push_back(flag);
+    }
+    // A row is "  --window WxH            the window's size" ("--help, -h" names both).
+    std::vector<std::string> helped;
+    std::istringstream help(runHost("--help").output);
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string flag = line.substr(2, line.find("  ", 2) - 2);
+        helped.push_back(flag.substr(0, flag.find(", ")));
+    }
+    EXPECT_EQ(helped, documented);
 }
 
 TEST(HostCommandLine, AWindowWithoutADisplaySaysSoInOneLineAndExitsOne) {
