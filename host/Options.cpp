@@ -77,7 +77,8 @@ bool keepFolder(std::string_view value, Options& options, std::string& wants) {
 
 bool setWindow(std::string_view value, Options& options, std::string& wants) {
     if (parseWindowSize(value, options.windowWidth, options.windowHeight)) return true;
-    wants = "WIDTHxHEIGHT (16.." + std::to_string(kLargestWindowSide) + " pixels each), not '" + std::string(value) + "'";
+    wants = "WIDTHxHEIGHT (16.." + std::to_string(kLargestWindowSide) + " pixels each), not '" +
+            std::string(value) + "'";
     return false;
 }
 
@@ -144,7 +145,8 @@ const Flag kFlags[] = {
     {"--seed", "", "N", "seed of the random generator", false, setSeed},
     {"--data-dir", "", "DIR", "the writable folder (settings, downloads, photos)", false,
      keepFolder<&Options::dataDir, kAFolder>},
-    {"--data", "", "DIR", "the generated game data (default: the build's)", false, keepFolder<&Options::resourceRoot, kAFolder>},
+    {"--data", "", "DIR", "the generated game data (default: the build's)", false,
+     keepFolder<&Options::resourceRoot, kAFolder>},
     {"--monkey", "", "N",
      "headless: N random events from launch (seeded by --seed); a crash,\n"
      "a trace line that is not JSON, a missing data file or a soft lock\n"
@@ -206,8 +208,8 @@ std::string makeUsageText() {
         std::to_string(int(engine::kDesignWidth)) + "x" + std::to_string(int(engine::kDesignHeight));
     addHelpRow(text, "(none)", "play in a " + designSize + " window; the mouse is the finger, Escape the back key");
     for (const Flag& flag : kFlags) {
-        addHelpRow(text, flag.shortName.empty() ? withValue(flag) : withValue(flag) + ", " + std::string(flag.shortName),
-                   flag.help);
+        const std::string names = withValue(flag) + (flag.shortName.empty() ? "" : ", " + std::string(flag.shortName));
+        addHelpRow(text, names, flag.help);
     }
     return text + "Exit status: 0 normal end, 1 cannot start (no display, no data), 2 bad command line or script,\n"
                   "3 the monkey found something, 128 + N ended by signal N (SIGINT, SIGTERM).\n";
