@@ -678,7 +678,8 @@ void Monkey::loadWalkthroughs(const std::string& folder) {
     // Every level, in order: each must have its walkthrough.
     for (const app::LevelInfo& level : app::levelTable) {
         const std::string base = folder + "/" + std::string(level.sceneClass);
-        std::ifstream scriptFile(base + ".script", std::ios::binary), expectFile(base + ".expect");
+        const std::string scriptPath = base + ".script";
+        std::ifstream scriptFile(scriptPath, std::ios::binary), expectFile(base + ".expect");
         if (!scriptFile || !expectFile) {
             // Every level in the game is played: one without its walkthrough is a gap.
             found("level " + std::to_string(level.level) + " is in the game but has no walkthrough " + base +
@@ -690,7 +691,7 @@ void Monkey::loadWalkthroughs(const std::string& folder) {
         Walkthrough walkthrough;
         walkthrough.sceneClass = level.sceneClass;
         std::string error;
-        if (!parseScript(base + ".script", text.str(), walkthrough.script, error)) {
+        if (!parseScript(scriptPath, text.str(), walkthrough.script, error)) {
             found("a walkthrough that does not parse: " + error);
             return;
         }
