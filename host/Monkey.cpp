@@ -45,7 +45,7 @@ constexpr int kMostCoversClosed = 2;
 // A node that covers more of the screen than this is scenery, not a thing to touch.
 constexpr float kLargestTouchable = 0.8f * engine::kDesignWidth * engine::kDesignHeight;
 
-// Fingers of the monkey's own: f0 plays, f2..f4 play in chaos, f5 rests.
+// The finger of the palm resting on the glass (the monkey's fingers: Monkey.h).
 constexpr int kRestingFinger = 5;
 
 // What the Java side really sends, and what a broken Java side might.
@@ -595,6 +595,8 @@ void Monkey::queueRandomEvent(bool chaos) {
             queueTouch(K::Tap, touchPoint(avoid), finger);
             break;
         case Kind::Drag: {
+            // The dice are thrown one after the other, never inside one call's arguments
+            // (whose order C++ leaves open): a seed plays the same events on every build.
             const engine::Vec2 from = touchPoint(avoid);
             const engine::Vec2 to = unit() < 0.6 ? touchPoint(avoid) : anywhere(avoid);
             queueDrag(from, to, between(0.1, 1.2), finger);
