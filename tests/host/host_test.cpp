@@ -93,6 +93,29 @@ TEST(HostCommandLine, AScriptCommandThatFailsStopsWithItsLine) {
     }
 }
 
+// Commands that take no time play on within the same step; a quit ends the run there,
+// whatever follows it.
+TEST(HostCommandLine, CommandsWithoutTimeGoOnAndAQuitEndsTheRun) {
+    TempDir dir;
+    struct Case {
+        const char* script;
+        const char* exit;  // the trace's last line
+    } cases[] = {
+        {"wait 1\ndrag 10 10 20 20 0\nscrub 10 10 5 0\nup 10 10\nkey back\nwait 0\nquit\n",
+         "{\"t\": 1, \"ev\": \"exit\", \"status\": 0}"},
+        {"wait 0.5\nquit\ntap @noSuchNode\n", "{\"t\": 0.5, \"ev\": \"exit\", \"status\": 0}"},
+        {"wait 0.5\ndrag 10 10 20 20 0\ntap @noSuchNode\n", "{\"t\": 0.5, \"ev\": \"exit\", \"status\": 2}"},
+    };
+    for (const Case& c : cases) {
+        dir.write("s.txt", c.script);
+        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") +
+                              " --trace " + dir.file("t.jsonl"));
+        std::string trace = dir.read("t.jsonl");
+        EXPECT_EQ(trace.substr(trace.rfind('\n', trace.size() - 2) + 1), std::string(c.exit) + "\n")
+            << c.script << run.output;
+    }
+}
+
 // `until` plays on as soon as the event is written (also when it came during the
 // command before it), and no sooner.
 TEST(HostCommandLine, UntilWaitsForTheEventItNames) {
