@@ -35,6 +35,13 @@ HostRun runCommand(const std::string& line) {
 
 HostRun runHost(const std::string& arguments) { return runCommand(std::string(LAGOONETTE_HOST_BINARY) + " " + arguments); }
 
+// Plays `script` headless as dir/s.txt, its trace written to dir/t.jsonl.
+HostRun playScript(TempDir& dir, const std::string& script) {
+    dir.write("s.txt", script);
+    return runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") + " --trace " +
+                   dir.file("t.jsonl"));
+}
+
 }  // namespace
 
 TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
@@ -86,8 +93,7 @@ TEST(HostCommandLine, AScriptCommandThatFailsStopsWithItsLine) {
         {"wait 7\ntap 1 1\nuntil replace scene=MainMenu 1\n", ":3: no replace scene=MainMenu within 1 s"},
     };
     for (const Case& c : cases) {
-        dir.write("s.txt", c.script);
-        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data"));
+        HostRun run = playScript(dir, c.script);
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.output.find(dir.file("s.txt") + c.says), std::string::npos) << c.script << run.output;
     }
@@ -107,9 +113,7 @@ TEST(HostCommandLine, CommandsWithoutTimeGoOnAndAQuitEndsTheRun) {
         {"wait 0.5\ndrag 10 10 20 20 0\ntap @noSuchNode\n", "{\"t\": 0.5, \"ev\": \"exit\", \"status\": 2}"},
     };
     for (const Case& c : cases) {
-        dir.write("s.txt", c.script);
-        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") +
-                              " --trace " + dir.file("t.jsonl"));
+        HostRun run = playScript(dir, c.script);
         std::string trace = dir.read("t.jsonl");
         EXPECT_EQ(trace.substr(trace.rfind('\n', trace.size() - 2) + 1), std::string(c.exit) + "\n")
             << c.script << run.output;
@@ -131,9 +135,7 @@ TEST(HostCommandLine, UntilWaitsForTheEventItNames) {
         {"until enter scene=MainMenu 60\nuntil replace scene=MainMenu 60\n", "6.8"},
     };
     for (const Case& c : cases) {
-        dir.write("s.txt", c.script);
-        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") +
-                              " --trace " + dir.file("t.jsonl"));
+        HostRun run = playScript(dir, c.script);
         ASSERT_EQ(run.status, 0) << c.script << run.output;
         std::string trace = dir.read("t.jsonl");
         EXPECT_NE(trace.find("{\"t\": " + std::string(c.endsAt) + ", \"ev\": \"exit\""), std::string::npos)
