@@ -34,6 +34,9 @@ std::string messageName(const std::string& json) {
     return result;
 }
 
+// The publisher's plum: what stands where a house ad's picture is missing.
+void setPlum(SDL_Renderer* renderer) { SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff); }
+
 }  // namespace
 
 DesktopJavaHost::DesktopJavaHost() {
@@ -223,7 +226,7 @@ void DesktopJavaHost::drawPicture(SDL_Renderer* renderer, const Picture& picture
     SDL_Rect where{x, y, width, height};
     if (!picture.texture) {
         // No picture: a plain panel of the publisher's plum, never an empty box.
-        SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
+        setPlum(renderer);
         SDL_RenderFillRect(renderer, &where);
         return;
     }
@@ -245,7 +248,7 @@ void DesktopJavaHost::drawOverlay(SDL_Renderer* renderer) {
     // house ad at its height in the middle and its sky on both sides.
     SDL_Rect strip{0, 0, width, bannerHeight_};
     SDL_SetRenderDrawColor(renderer, banner_.edge[0], banner_.edge[1], banner_.edge[2], 0xff);
-    if (!banner_.texture) SDL_SetRenderDrawColor(renderer, 0x5b, 0x2a, 0x55, 0xff);
+    if (!banner_.texture) setPlum(renderer);
     SDL_RenderFillRect(renderer, &strip);
     if (!banner_.texture || banner_.height <= 0) return;
     int adWidth = std::min(width, banner_.width * bannerHeight_ / banner_.height);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/StepRate.h"
 #include "engine/platform/JavaChannel.h"
 
 struct SDL_Renderer;
@@ -35,8 +36,8 @@ namespace host {
 
 class DesktopJavaHost : public engine::JavaChannel {
 public:
-    static constexpr int kBannerAnswerSteps = 15;
-    static constexpr int kInterstitialSteps = 60;
+    static constexpr int kBannerAnswerSteps = engine::kStepsPerSecond / 2;
+    static constexpr int kInterstitialSteps = 2 * engine::kStepsPerSecond;
 
     DesktopJavaHost();
     ~DesktopJavaHost() override;

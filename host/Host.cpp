@@ -336,6 +336,11 @@ std::unique_ptr<ScriptPlayer> loadScript(const Options& options, ScriptHost hook
     return std::make_unique<ScriptPlayer>(std::move(script), std::move(hooks));
 }
 
+// The generated game data the run plays from.
+std::string dataRoot(const Options& options) {
+    return options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
+}
+
 // The game's data is there when the folder holds at least one of its search folders
 // (a folder with some files missing still plays, with stand-ins for what is gone).
 bool holdsGameData(const std::string& root) {
@@ -359,7 +364,7 @@ bool setUpEngine(const Options& options) {
     engine::Random::seed(options.seed);
     engine::WindowMetrics::setPixelSize(options.windowWidth, options.windowHeight);
     auto& lookup = engine::FileLookup::instance();
-    lookup.setResourceRoot(options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot);
+    lookup.setResourceRoot(dataRoot(options));
     std::error_code ignored;
     std::filesystem::create_directories(options.dataDir, ignored);
     lookup.setWritableFolder(std::filesystem::absolute(options.dataDir, ignored).string());
@@ -470,18 +475,7 @@ public:
         auto& stage = engine::Stage::instance();
         if (stage.hasEnded() || quitRequested_ || windowClosed_) return 0;
         if (int signal = stopSignal()) return 128 + signal;
-        if ((player_ || driver_) && stepsBeforeScript_ == 0) {
-            std::string error;
-            int steps = player_ ? player_->advance(error) : driver_->advance(error);
-            if (steps < 0) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                return 2;
-            }
-            if (quitRequested_) return 0;
-            if (player_ && player_->finished() && steps == 0 && !options_.seconds) return 0;
-            if (driver_ && steps == 0) return 0;
-            stepsBeforeScript_ = steps;
-        }
+        if (std::optional<int> ended = playCommands()) return ended;
         if (stepLimit_ >= 0 && stage.stepCount() >= stepLimit_) return 0;
         if (windowed_) {
             SDL_Event event;
@@ -499,43 +493,8 @@ public:
         if (driver_) {
             if (int verdict = driver_->afterStep()) return verdict;
         }
-
-        if (windowed_) {
-            const Clock::time_point drawStart = Clock::now();
-            display_.draw();
-            engine::ScreenCapture::fulfil(display_.renderer());
-            display_.drawOverlay();
-            display_.finishDrawing();
-            const Clock::time_point drawn = Clock::now();
-            // Frames are shown on the beat of the steps: a step that takes longer than
-            // usual (a scene being built) and the drawing itself eat into the wait, not
-            // into the gap a child sees.
-            clock_.waitForStep(stage);
-            const Clock::time_point presentStart = Clock::now();
-            display_.present();
-            const Clock::time_point presented = Clock::now();
-            parts_.stepMs = milliseconds(drawStart - stepStart);
-            parts_.drawMs = milliseconds(drawn - drawStart);
-            parts_.presentMs = milliseconds(presented - presentStart);
-            frameGaps_.handedOver(presentStart, stage.time(), stage.runningScene(), parts_);
-            engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
-            engine::Audio::instance().startDecodedEffects();
-            parts_.uploadMs = milliseconds(Clock::now() - presented);
-            // The wait for the beat is not part of what the frame cost.
-            if (costs_) costs_->drawn(passStart + (presentStart - drawn));
-        } else if (costs_ && !offscreenFailed_) {
-            // Every step drawn offscreen, as the window would draw it.
-            engine::Renderer* renderer = display_.drawOffscreen();
-            offscreenFailed_ = !renderer;
-            engine::ScreenCapture::fulfil(renderer);
-            if (renderer) {
-                display_.drawOverlay();
-                display_.present();
-                costs_->drawn(passStart);
-            }
-        } else if (engine::ScreenCapture::pending()) {
-            engine::ScreenCapture::fulfil(display_.drawOffscreen());
-        }
+        if (windowed_) presentWindowFrame(passStart, stepStart);
+        else drawHeadless(passStart);
         return std::nullopt;
     }
 
@@ -564,6 +523,68 @@ public:
 #endif
 
 private:
+    // The script's (or the driver's) commands, once the steps the last one asked for
+    // have run: the exit status when they end the game.
+    std::optional<int> playCommands() {
+        if ((!player_ && !driver_) || stepsBeforeScript_ != 0) return std::nullopt;
+        std::string error;
+        int steps = player_ ? player_->advance(error) : driver_->advance(error);
+        if (steps < 0) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        if (quitRequested_) return 0;
+        if (player_ && player_->finished() && steps == 0 && !options_.seconds) return 0;
+        if (driver_ && steps == 0) return 0;
+        stepsBeforeScript_ = steps;
+        return std::nullopt;
+    }
+
+    // The window's frame: drawn at once, presented on the beat of the steps, then the
+    // pictures and sounds decoded meanwhile handed over.
+    void presentWindowFrame(FrameCosts::Clock::time_point passStart, Clock::time_point stepStart) {
+        auto& stage = engine::Stage::instance();
+        const Clock::time_point drawStart = Clock::now();
+        display_.draw();
+        engine::ScreenCapture::fulfil(display_.renderer());
+        display_.drawOverlay();
+        display_.finishDrawing();
+        const Clock::time_point drawn = Clock::now();
+        // Frames are shown on the beat of the steps: a step that takes longer than
+        // usual (a scene being built) and the drawing itself eat into the wait, not
+        // into the gap a child sees.
+        clock_.waitForStep(stage);
+        const Clock::time_point presentStart = Clock::now();
+        display_.present();
+        const Clock::time_point presented = Clock::now();
+        parts_.stepMs = milliseconds(drawStart - stepStart);
+        parts_.drawMs = milliseconds(drawn - drawStart);
+        parts_.presentMs = milliseconds(presented - presentStart);
+        frameGaps_.handedOver(presentStart, stage.time(), stage.runningScene(), parts_);
+        engine::TextureCache::instance().uploadAhead(display_.renderer()->sdl(), kUploadAheadSeconds);
+        engine::Audio::instance().startDecodedEffects();
+        parts_.uploadMs = milliseconds(Clock::now() - presented);
+        // The wait for the beat is not part of what the frame cost.
+        if (costs_) costs_->drawn(passStart + (presentStart - drawn));
+    }
+
+    // Headless draws a frame only for a capture, or every step to measure it.
+    void drawHeadless(FrameCosts::Clock::time_point passStart) {
+        if (costs_ && !offscreenFailed_) {
+            // Every step drawn offscreen, as the window would draw it.
+            engine::Renderer* renderer = display_.drawOffscreen();
+            offscreenFailed_ = !renderer;
+            engine::ScreenCapture::fulfil(renderer);
+            if (renderer) {
+                display_.drawOverlay();
+                display_.present();
+                costs_->drawn(passStart);
+            }
+        } else if (engine::ScreenCapture::pending()) {
+            engine::ScreenCapture::fulfil(display_.drawOffscreen());
+        }
+    }
+
     const Options& options_;
     app::AppDelegate& game_;
     Display& display_;
@@ -585,13 +606,8 @@ private:
 #endif
 };
 
-}  // namespace
-
-int runHost(const Options& options, HostDriver* driver) {
-    catchStopSignals();
-    Display display(options);
-    app::AppDelegate game;
-    bool quitRequested = false;
+// What the script plays on the host: shots, going away and back, the quit.
+ScriptHost scriptHooks(Display& display, app::AppDelegate& game, bool& quitRequested) {
     ScriptHost hooks;
     hooks.shot = [&display](const std::string& path) {
         bool written = display.shot(path);
@@ -604,28 +620,12 @@ int runHost(const Options& options, HostDriver* driver) {
     hooks.background = [&game] { game.applicationDidEnterBackground(); };
     hooks.foreground = [&game] { game.applicationWillEnterForeground(); };
     hooks.quit = [&quitRequested] { quitRequested = true; };
-    if (driver) driver->begin(hooks);
-    int status = 0;
-    std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
-    if (status != 0) return status;
-    const std::string dataRoot = options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
-    if (!holdsGameData(dataRoot)) {
-        std::fprintf(stderr, "lagoonette: no game data in %s (tools/build builds it; --data names another folder)\n",
-                     dataRoot.c_str());
-        return 1;
-    }
-    if (!setUpEngine(options)) return 2;
-    if (player && !driver) {
-        // A script's `until` reads the trace: without a trace file of the run's own the
-        // lines go nowhere after it has heard them.
-        if (player->waitsOnTrace() && !engine::Trace::isOpen()) engine::Trace::open("/dev/null");
-        engine::Trace::setLineObserver([&player](const std::string& line) { player->observe(line); });
-    }
+    return hooks;
+}
 
-    if (!openDisplay(options, display)) {
-        shutDown(game, display, 1, driver != nullptr);
-        return 1;
-    }
+// The Java side, the sound, the picture decoders, the settings writer and the frame
+// thread's priority, each as the window or headless wants it.
+void startPlatform(const Options& options, app::AppDelegate& game, Display& display) {
     if (DesktopJavaHost* javaHost = connectPlatform(options, game))
         display.overlay = [javaHost](SDL_Renderer* renderer) { javaHost->drawOverlay(renderer); };
     // Headless never opens a sound device; the silent back end still checks every sound.
@@ -649,54 +649,112 @@ int runHost(const Options& options, HostDriver* driver) {
     if (!options.headless && SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH) != 0)
         engine::logLine("host: frames at normal priority (%s)", SDL_GetError());
 #endif
+}
+
+// A launched game's run: the loop and what its end writes and closes. It lives until
+// the last pass (in the browser that is long after runHost has returned to the page).
+class Run {
+public:
+    Run(const Options& options, app::AppDelegate& game, Display& display, ScriptPlayer* player, HostDriver* driver,
+        const bool& quitRequested)
+        : options_(options), game_(game), display_(display), driven_(driver != nullptr),
+          // Room for ten minutes of frames' costs.
+          costs_(options.frameCostsPath.empty() ? std::nullopt
+                                                : std::optional<FrameCosts>(size_t(600 * engine::kStepsPerSecond))),
+          loop_(options, game, display, player, driver, quitRequested, costs_ ? &*costs_ : nullptr) {}
+
+    GameLoop& loop() { return loop_; }
+
+    // Writes the logs asked for and ends what the run started; returns `status`.
+    int end(int status) {
+        if (!options_.frameLogPath.empty() && !loop_.frameGaps().write(options_.frameLogPath))
+            std::fprintf(stderr, "lagoonette: cannot write the frame log %s\n", options_.frameLogPath.c_str());
+        if (costs_ && !costs_->write(options_.frameCostsPath))
+            std::fprintf(stderr, "lagoonette: cannot write the frame costs %s\n", options_.frameCostsPath.c_str());
+        shutDown(game_, display_, status, driven_);
+        return status;
+    }
+
+private:
+    const Options& options_;
+    app::AppDelegate& game_;
+    Display& display_;
+    const bool driven_;
+    std::optional<FrameCosts> costs_;
+    GameLoop loop_;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser's pump: called once a display frame, it steps when a step is due, tells
+// the page what a frame with steps cost and, on the last one, ends the run.
+void browserFrame(void* arg) {
+    auto* run = static_cast<Run*>(arg);
+    const long long steps = engine::Stage::instance().stepCount();
+    const double start = emscripten_get_now();
+    std::optional<int> status = run->loop().browserFrame();
+    // What a drawn frame cost (steps, drawing), for the page's frame-time figures.
+    if (engine::Stage::instance().stepCount() != steps)
+        EM_ASM({ if (Module.onFrame) Module.onFrame($0, $1); }, emscripten_get_now() - start,
+               double(engine::Stage::instance().stepCount()));
+    if (!status) return;
+    emscripten_cancel_main_loop();
+    run->end(*status);
+    EM_ASM({ if (Module.onGameOver) Module.onGameOver($0); }, *status);
+}
+#endif
+
+// Plays the launched game to its end; returns the exit status.
+int play(Run& run) {
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop between its display frames. The main loop never returns
+    // here (the stack stays as it is), so the run lives on until the last frame, which
+    // ends the game and tells the page.
+    emscripten_set_main_loop_arg(browserFrame, &run, 0, true);
+    return 0;  // not reached
+#else
+    std::optional<int> ended;
+    while (!(ended = run.loop().pass())) {
+    }
+    return run.end(*ended);
+#endif
+}
+
+}  // namespace
+
+int runHost(const Options& options, HostDriver* driver) {
+    catchStopSignals();
+    Display display(options);
+    app::AppDelegate game;
+    bool quitRequested = false;
+    ScriptHost hooks = scriptHooks(display, game, quitRequested);
+    if (driver) driver->begin(hooks);
+    int status = 0;
+    std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
+    if (status != 0) return status;
+    if (!holdsGameData(dataRoot(options))) {
+        std::fprintf(stderr, "lagoonette: no game data in %s (tools/build builds it; --data names another folder)\n",
+                     dataRoot(options).c_str());
+        return 1;
+    }
+    if (!setUpEngine(options)) return 2;
+    if (player && !driver) {
+        // A script's `until` reads the trace: without a trace file of the run's own the
+        // lines go nowhere after it has heard them.
+        if (player->waitsOnTrace() && !engine::Trace::isOpen()) engine::Trace::open("/dev/null");
+        engine::Trace::setLineObserver([&player](const std::string& line) { player->observe(line); });
+    }
+    if (!openDisplay(options, display)) {
+        shutDown(game, display, 1, driver != nullptr);
+        return 1;
+    }
+    startPlatform(options, game, display);
     if (!game.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "lagoonette: the game did not start\n");
         shutDown(game, display, 1, driver != nullptr);
         return 1;
     }
-
-#ifdef __EMSCRIPTEN__
-    // The browser runs the loop between its display frames. The main loop never returns
-    // here (the stack stays as it is), so everything below lives on until the last
-    // frame, which ends the game and tells the page.
-    struct Run {
-        app::AppDelegate& game;
-        Display& display;
-        GameLoop loop;
-    } run{game, display, GameLoop(options, game, display, player.get(), driver, quitRequested)};
-    emscripten_set_main_loop_arg(
-        [](void* arg) {
-            auto* run = static_cast<Run*>(arg);
-            const long long steps = engine::Stage::instance().stepCount();
-            const double start = emscripten_get_now();
-            std::optional<int> status = run->loop.browserFrame();
-            // What a drawn frame cost (steps, drawing), for the page's frame-time figures.
-            if (engine::Stage::instance().stepCount() != steps)
-                EM_ASM({ if (Module.onFrame) Module.onFrame($0, $1); }, emscripten_get_now() - start,
-                       double(engine::Stage::instance().stepCount()));
-            if (!status) return;
-            emscripten_cancel_main_loop();
-            shutDown(run->game, run->display, *status, false);
-            EM_ASM({ if (Module.onGameOver) Module.onGameOver($0); }, *status);
-        },
-        &run, 0, true);
-    return 0;  // not reached
-#else
-    // Room for ten minutes of frames' costs.
-    std::optional<FrameCosts> costs;
-    if (!options.frameCostsPath.empty()) costs.emplace(size_t(600 * engine::kStepsPerSecond));
-    GameLoop loop(options, game, display, player.get(), driver, quitRequested, costs ? &*costs : nullptr);
-    std::optional<int> ended;
-    while (!(ended = loop.pass())) {
-    }
-    status = *ended;
-    if (!options.frameLogPath.empty() && !loop.frameGaps().write(options.frameLogPath))
-        std::fprintf(stderr, "lagoonette: cannot write the frame log %s\n", options.frameLogPath.c_str());
-    if (costs && !costs->write(options.frameCostsPath))
-        std::fprintf(stderr, "lagoonette: cannot write the frame costs %s\n", options.frameCostsPath.c_str());
-    shutDown(game, display, status, driver != nullptr);
-    return status;
-#endif
+    Run run(options, game, display, player.get(), driver, quitRequested);
+    return play(run);
 }
 
 }  // namespace host

@@ -20,7 +20,9 @@
 
 #include "app/LevelTable.h"
 #include "engine/base/Log.h"
+#include "engine/base/StepRate.h"
 #include "engine/content/Texture.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Node.h"
 #include "engine/stage/Stage.h"
 #include "host/Dump.h"
@@ -30,7 +32,8 @@ namespace host {
 
 namespace {
 
-constexpr double kStepSeconds = 1.0 / 30.0;
+// One step, in double as the summary adds up the launches' steps.
+constexpr double kStepSeconds = 1.0 / engine::kStepsPerSecond;
 // A scene that has not changed for this long is probed: every way on shown is tapped.
 constexpr double kProbeAfterSeconds = 150;
 constexpr double kProbeWaitSeconds = 2.5;  // after each tap (the hub's choice takes 1.2 s + the fade)
@@ -40,7 +43,10 @@ constexpr int kProbesBeforeLock = 3;
 // is then probed as a way on like any other).
 constexpr int kMostCoversClosed = 2;
 // A node that covers more of the screen than this is scenery, not a thing to touch.
-constexpr float kLargestTouchable = 0.8f * 960 * 640;
+constexpr float kLargestTouchable = 0.8f * engine::kDesignWidth * engine::kDesignHeight;
+
+// The finger of the palm resting on the glass (the monkey's fingers: Monkey.h).
+constexpr int kRestingFinger = 5;
 
 // What the Java side really sends, and what a broken Java side might.
 // The first two are the ones a walkthrough's chaos sends: a banner squeezes the scene,
@@ -103,7 +109,7 @@ void collectTouchable(engine::Node* node, std::vector<engine::Node*>& out) {
 }
 
 engine::Vec2 onScreen(engine::Vec2 point) {
-    return {std::clamp(point.x, 0.0f, 959.0f), std::clamp(point.y, 0.0f, 639.0f)};
+    return {std::clamp(point.x, 0.0f, engine::kDesignWidth - 1), std::clamp(point.y, 0.0f, engine::kDesignHeight - 1)};
 }
 
 }  // namespace
@@ -279,7 +285,7 @@ int Monkey::afterStep() {
     // Every step: a scene may load its pictures and be gone within the second (the first).
     decodeNewPictures();
     if (!finding_.empty()) return kMonkeyFoundSomething;
-    if (stepsThisLaunch_ % 30 != 0) return 0;
+    if (stepsThisLaunch_ % engine::kStepsPerSecond != 0) return 0;  // asked once a second
     std::string what;
     if (lockWatch_.stuck(stage.runningScene(), stage.inTransition(), false, playSeconds_, what)) {
         found("a soft lock: " + what);
@@ -331,6 +337,22 @@ void Monkey::queueTouch(ScriptCommand::Kind kind, engine::Vec2 at, int finger) {
     queue(std::move(command));
 }
 
+void Monkey::queueCommand(ScriptCommand::Kind kind) {
+    ScriptCommand command;
+    command.kind = kind;
+    queue(std::move(command));
+}
+
+void Monkey::queueDrag(engine::Vec2 from, engine::Vec2 to, double seconds, int finger) {
+    ScriptCommand command;
+    command.kind = ScriptCommand::Kind::Drag;
+    command.point.design = from;
+    command.point2.design = to;
+    command.seconds = seconds;
+    command.finger = finger;
+    queue(std::move(command));
+}
+
 void Monkey::queueWait(double seconds) {
     ScriptCommand command;
     command.kind = ScriptCommand::Kind::Wait;
@@ -339,69 +361,9 @@ void Monkey::queueWait(double seconds) {
 }
 
 bool Monkey::queueNext() {
-    const bool guided = !walkthroughs_.empty();
-    if (guided) {
-        if (walkthrough_ >= walkthroughs_.size()) return false;
-        const Script& script = walkthroughs_[walkthrough_].script;
-        if (nextCommand_ < chaosBefore_.size() && chaosBefore_[nextCommand_] > 0 && player_->fingerDown(0)) {
-            // Inside a gesture of the walkthrough (a long press): the chaos waits for the next gap.
-            chaosBefore_[nextCommand_ + 1 < chaosBefore_.size() ? nextCommand_ + 1 : nextCommand_] +=
-                std::exchange(chaosBefore_[nextCommand_], 0);
-        }
-        if (nextCommand_ < chaosBefore_.size() && chaosBefore_[nextCommand_] > 0) {
-            // The chaos looks at the scene a step after the walkthrough's last touch, once
-            // what that touch showed or hid is there.
-            if (!settled_) {
-                settled_ = true;
-                queueWait(kStepSeconds);
-                return true;
-            }
-            settled_ = false;
-            --chaosBefore_[nextCommand_];
-            ++played_;
-            queueRandomEvent(true);
-            return true;
-        }
-        if (nextCommand_ < script.commands.size()) {
-            const ScriptCommand& command = script.commands[nextCommand_++];
-            // Shots and dumps are not the monkey's business; a quit is the walkthrough's end.
-            if (command.kind == ScriptCommand::Kind::Quit) nextCommand_ = script.commands.size();
-            else if (command.kind != ScriptCommand::Kind::Shot && command.kind != ScriptCommand::Kind::Dump) queue(command);
-            return true;
-        }
-        if (!milestonesChecked_) {
-            // The scene after the level settles before the milestones are read.
-            milestonesChecked_ = true;
-            queueWait(2.0);
-            return true;
-        }
-        if (!checkMilestones()) return true;  // afterStep stops the launch with the finding
-        ++walkthrough_;
-        return false;
-    }
-
+    if (!walkthroughs_.empty()) return queueNextGuided();
     // Random mode: a probe when the scene has stood still for long, else the next event.
-    if (probeReplaces_ >= 0) {
-        if (replaces_ != probeReplaces_ || engine::Stage::instance().hasEnded()) {
-            probeReplaces_ = -1;  // a way on led somewhere
-            probesFailed_ = 0;
-        } else if (probeClosedTheCheck_) {
-            // Only a cover was closed: the ways on it covered get their probe now,
-            // before the monkey plays on (and raises it again).
-            probeReplaces_ = -1;
-            probeClosedTheCheck_ = false;
-            queueProbe();
-            return true;
-        } else {
-            probeReplaces_ = -1;
-            if (++probesFailed_ >= kProbesBeforeLock) {
-                found("a soft lock: every way on shown was tapped " + std::to_string(kProbesBeforeLock) +
-                      " times and none led anywhere (" + (probeTapped_.empty() ? "none shown" : probeTapped_) + ")");
-                return true;
-            }
-            probeAgainAt_ = now() + kProbeAgainSeconds;
-        }
-    }
+    if (probeReplaces_ >= 0 && judgeProbe()) return true;
     if (probesFailed_ > 0 ? now() >= probeAgainAt_ : now() - sceneSince_ >= kProbeAfterSeconds) {
         queueProbe();
         return true;
@@ -410,6 +372,69 @@ bool Monkey::queueNext() {
     ++played_;
     queueRandomEvent(false);
     return true;
+}
+
+bool Monkey::queueNextGuided() {
+    if (walkthrough_ >= walkthroughs_.size()) return false;
+    const Script& script = walkthroughs_[walkthrough_].script;
+    if (nextCommand_ < chaosBefore_.size() && chaosBefore_[nextCommand_] > 0 && player_->fingerDown(0)) {
+        // Inside a gesture of the walkthrough (a long press): the chaos waits for the next gap.
+        chaosBefore_[nextCommand_ + 1 < chaosBefore_.size() ? nextCommand_ + 1 : nextCommand_] +=
+            std::exchange(chaosBefore_[nextCommand_], 0);
+    }
+    if (nextCommand_ < chaosBefore_.size() && chaosBefore_[nextCommand_] > 0) {
+        // The chaos looks at the scene a step after the walkthrough's last touch, once
+        // what that touch showed or hid is there.
+        if (!settled_) {
+            settled_ = true;
+            queueWait(kStepSeconds);
+            return true;
+        }
+        settled_ = false;
+        --chaosBefore_[nextCommand_];
+        ++played_;
+        queueRandomEvent(true);
+        return true;
+    }
+    if (nextCommand_ < script.commands.size()) {
+        const ScriptCommand& command = script.commands[nextCommand_++];
+        // Shots and dumps are not the monkey's business; a quit is the walkthrough's end.
+        if (command.kind == ScriptCommand::Kind::Quit) nextCommand_ = script.commands.size();
+        else if (command.kind != ScriptCommand::Kind::Shot && command.kind != ScriptCommand::Kind::Dump) queue(command);
+        return true;
+    }
+    if (!milestonesChecked_) {
+        // The scene after the level settles before the milestones are read.
+        milestonesChecked_ = true;
+        queueWait(2.0);
+        return true;
+    }
+    if (!checkMilestones()) return true;  // afterStep stops the launch with the finding
+    ++walkthrough_;
+    return false;
+}
+
+bool Monkey::judgeProbe() {
+    if (replaces_ != probeReplaces_ || engine::Stage::instance().hasEnded()) {
+        probeReplaces_ = -1;  // a way on led somewhere
+        probesFailed_ = 0;
+        return false;
+    }
+    probeReplaces_ = -1;
+    if (probeClosedTheCheck_) {
+        // Only a cover was closed: the ways on it covered get their probe now, before
+        // the monkey plays on (and raises it again).
+        probeClosedTheCheck_ = false;
+        queueProbe();
+        return true;
+    }
+    if (++probesFailed_ >= kProbesBeforeLock) {
+        found("a soft lock: every way on shown was tapped " + std::to_string(kProbesBeforeLock) +
+              " times and none led anywhere (" + (probeTapped_.empty() ? "none shown" : probeTapped_) + ")");
+        return true;
+    }
+    probeAgainAt_ = now() + kProbeAgainSeconds;
+    return false;
 }
 
 // Every finger up, then each way on shown tapped in turn with time to lead somewhere.
@@ -495,7 +520,7 @@ float Monkey::roomAround(engine::Vec2 point) const {
 engine::Vec2 Monkey::anywhere(bool chaos) {
     engine::Vec2 point;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        point = engine::Vec2(float(between(0, 960)), float(between(0, 640)));
+        point = engine::Vec2(float(between(0, engine::kDesignWidth)), float(between(0, engine::kDesignHeight)));
         if (!chaos || !offLimits(point)) break;
     }
     return point;
@@ -558,7 +583,6 @@ void Monkey::queueRandomEvent(bool chaos) {
     // f0 plays in random mode; a walkthrough's chaos keeps off the fingers scripts use.
     const int finger = chaos ? 2 + int(below(3)) : 0;
     const int other = chaos ? 2 + (finger - 2 + 1) % 3 : 1;
-    const int restingFinger = 5;
     // An activity that offers nothing is watched until it is judged (SoftLock.h): till
     // then the monkey stays, as a walkthrough's chaos does, off its ways on and the back key.
     const bool stay = !chaos && SoftLockWatch::activityOffersNothing(engine::Stage::instance().runningScene());
@@ -567,78 +591,34 @@ void Monkey::queueRandomEvent(bool chaos) {
     if (stay && kind == Kind::Back) kind = Kind::Wait;
     switch (kind) {
         case Kind::Tap:
-        case Kind::TapAnywhere: {
-            engine::Vec2 at = touchPoint(avoid);
-            queueTouch(K::Tap, at, finger);
+        case Kind::TapAnywhere:
+            queueTouch(K::Tap, touchPoint(avoid), finger);
             break;
-        }
         case Kind::Drag: {
-            ScriptCommand command;
-            command.kind = K::Drag;
-            command.point.design = touchPoint(avoid);
-            command.point2.design = unit() < 0.6 ? touchPoint(avoid) : anywhere(avoid);
-            command.seconds = between(0.1, 1.2);
-            command.finger = finger;
-            queue(std::move(command));
+            // The dice are thrown one after the other, never inside one call's arguments
+            // (whose order C++ leaves open): a seed plays the same events on every build.
+            const engine::Vec2 from = touchPoint(avoid);
+            const engine::Vec2 to = unit() < 0.6 ? touchPoint(avoid) : anywhere(avoid);
+            queueDrag(from, to, between(0.1, 1.2), finger);
             break;
         }
-        case Kind::Scrub: {
-            engine::Vec2 at = touchPoint(avoid);
-            double radius = between(2, 40);
-            // In chaos the whole circle keeps clear of what is off limits (the finger goes
-            // down on its rim); with no room at all the finger rubs on the spot.
-            if (avoid) radius = std::min(radius, double(roomAround(at)) / 2);
-            ScriptCommand command;
-            command.kind = K::Scrub;
-            command.point.design = at;
-            command.radius = radius;
-            command.seconds = between(0.2, 3.0);
-            command.finger = finger;
-            queue(std::move(command));
-            queueTouch(K::Up, at, finger);
+        case Kind::Scrub:
+            queueScrub(avoid, finger);
             break;
-        }
         case Kind::Rest:
-            if (resting_) {
-                queueTouch(K::Up, restingAt_, restingFinger);
-            } else {
-                // A palm on the glass (in chaos off limits, or it would carry a tool off
-                // under the walkthrough's finger).
-                restingAt_ = anywhere(avoid);
-                queueTouch(K::Down, restingAt_, restingFinger);
-            }
-            resting_ = !resting_;
+            queueRest(avoid);
             break;
-        case Kind::TwoFingers: {
-            // One finger holds while another drags, then lets go.
-            engine::Vec2 held = touchPoint(avoid);
-            queueTouch(K::Down, held, other);
-            ScriptCommand command;
-            command.kind = K::Drag;
-            command.point.design = touchPoint(avoid);
-            command.point2.design = touchPoint(avoid);
-            command.seconds = between(0.1, 0.8);
-            command.finger = finger;
-            queue(std::move(command));
-            queueTouch(K::Up, held, other);
+        case Kind::TwoFingers:
+            queueTwoFingers(avoid, finger, other);
             break;
-        }
-        case Kind::Back: {
-            ScriptCommand command;
-            command.kind = K::KeyBack;
-            queue(std::move(command));
+        case Kind::Back:
+            queueCommand(K::KeyBack);
             break;
-        }
-        case Kind::Away: {
-            ScriptCommand away;
-            away.kind = K::Background;
-            queue(std::move(away));
+        case Kind::Away:
+            queueCommand(K::Background);
             queueWait(between(0.05, 3.0));
-            ScriptCommand back;
-            back.kind = K::Foreground;
-            queue(std::move(back));
+            queueCommand(K::Foreground);
             break;
-        }
         case Kind::Java:
         case Kind::BrokenJava: {
             ScriptCommand command;
@@ -656,13 +636,52 @@ void Monkey::queueRandomEvent(bool chaos) {
     queueWait(chaos ? 0.6 : kStepSeconds);
 }
 
+void Monkey::queueScrub(bool avoid, int finger) {
+    const engine::Vec2 at = touchPoint(avoid);
+    double radius = between(2, 40);
+    // In chaos the whole circle keeps clear of what is off limits (the finger goes
+    // down on its rim); with no room at all the finger rubs on the spot.
+    if (avoid) radius = std::min(radius, double(roomAround(at)) / 2);
+    ScriptCommand command;
+    command.kind = ScriptCommand::Kind::Scrub;
+    command.point.design = at;
+    command.radius = radius;
+    command.seconds = between(0.2, 3.0);
+    command.finger = finger;
+    queue(std::move(command));
+    queueTouch(ScriptCommand::Kind::Up, at, finger);
+}
+
+void Monkey::queueRest(bool avoid) {
+    if (resting_) {
+        queueTouch(ScriptCommand::Kind::Up, restingAt_, kRestingFinger);
+    } else {
+        // A palm on the glass (in chaos off limits, or it would carry a tool off
+        // under the walkthrough's finger).
+        restingAt_ = anywhere(avoid);
+        queueTouch(ScriptCommand::Kind::Down, restingAt_, kRestingFinger);
+    }
+    resting_ = !resting_;
+}
+
+// One finger holds while another drags, then lets go.
+void Monkey::queueTwoFingers(bool avoid, int finger, int other) {
+    const engine::Vec2 held = touchPoint(avoid);
+    queueTouch(ScriptCommand::Kind::Down, held, other);
+    const engine::Vec2 from = touchPoint(avoid);
+    const engine::Vec2 to = touchPoint(avoid);
+    queueDrag(from, to, between(0.1, 0.8), finger);
+    queueTouch(ScriptCommand::Kind::Up, held, other);
+}
+
 // --- guided mode ----------------------------------------------------------------------------
 
 void Monkey::loadWalkthroughs(const std::string& folder) {
     // Every level, in order: each must have its walkthrough.
     for (const app::LevelInfo& level : app::levelTable) {
         const std::string base = folder + "/" + std::string(level.sceneClass);
-        std::ifstream scriptFile(base + ".script", std::ios::binary), expectFile(base + ".expect");
+        const std::string scriptPath = base + ".script";
+        std::ifstream scriptFile(scriptPath, std::ios::binary), expectFile(base + ".expect");
         if (!scriptFile || !expectFile) {
             // Every level in the game is played: one without its walkthrough is a gap.
             found("level " + std::to_string(level.level) + " is in the game but has no walkthrough " + base +
@@ -674,7 +693,7 @@ void Monkey::loadWalkthroughs(const std::string& folder) {
         Walkthrough walkthrough;
         walkthrough.sceneClass = level.sceneClass;
         std::string error;
-        if (!parseScript(base + ".script", text.str(), walkthrough.script, error)) {
+        if (!parseScript(scriptPath, text.str(), walkthrough.script, error)) {
             found("a walkthrough that does not parse: " + error);
             return;
         }

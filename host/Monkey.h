@@ -71,10 +71,19 @@ private:
     enum class Kind { Tap, TapAnywhere, Drag, Scrub, Rest, TwoFingers, Back, Away, Java, BrokenJava, Wait };
 
     bool queueNext();
+    bool queueNextGuided();
+    // After a probe's taps: whether they led somewhere. True when it queued what comes
+    // next (a probe of what a closed cover hid) or found a soft lock.
+    bool judgeProbe();
     void queueRandomEvent(bool chaos);
+    void queueScrub(bool avoid, int finger);
+    void queueRest(bool avoid);
+    void queueTwoFingers(bool avoid, int finger, int other);
     void queueProbe();
     void queue(ScriptCommand command);
+    void queueCommand(ScriptCommand::Kind kind);  // one without arguments
     void queueTouch(ScriptCommand::Kind kind, engine::Vec2 at, int finger);
+    void queueDrag(engine::Vec2 from, engine::Vec2 to, double seconds, int finger);
     void queueWait(double seconds);
     Kind pickKind(bool chaos);
     // A point a child would touch: mostly inside a shown node (the armed tool most of all).

@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/WindowMetrics.h"
+
 namespace host {
 
 struct Options {
     bool headless = false;
-    int windowWidth = 960, windowHeight = 640;
+    // The window opens at the design size: one window pixel a design unit.
+    int windowWidth = int(engine::kDesignWidth), windowHeight = int(engine::kDesignHeight);
     std::string scriptPath;
     std::string tracePath;
     std::string frameLogPath;       // window: the gaps between presented frames

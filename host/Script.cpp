@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
-#include <unordered_map>
+#include <string_view>
 
 #include <jansson.h>
 
@@ -79,6 +79,8 @@ public:
         ++next_;
         return true;
     }
+    // Every word of the line, the command's name first (and its finger, if taken, gone).
+    const std::vector<std::string>& words() const { return words_; }
     bool done(std::string& error) const {
         if (next_ == words_.size()) return true;
         error = "unexpected '" + words_[next_] + "'";
@@ -90,111 +92,149 @@ private:
     size_t next_ = 1;  // words_[0] is the command
 };
 
-const std::unordered_map<std::string, ScriptCommand::Kind>& commandNames() {
-    using K = ScriptCommand::Kind;
-    static const std::unordered_map<std::string, K> names{
-        {"wait", K::Wait}, {"tap", K::Tap}, {"down", K::Down}, {"move", K::Move}, {"up", K::Up},
-        {"drag", K::Drag}, {"scrub", K::Scrub}, {"key", K::KeyBack}, {"java", K::Java},
-        {"background", K::Background}, {"foreground", K::Foreground}, {"shot", K::Shot},
-        {"dump", K::Dump}, {"quit", K::Quit}, {"until", K::Until}};
-    return names;
+// What a command makes of its words after the name (its finger already taken), or
+// of the whole line (java): false with `error` saying what is wrong.
+using ParseArguments = bool (*)(const std::string& line, Arguments& args, ScriptCommand& command,
+                                std::string& error);
+
+bool noArguments(const std::string&, Arguments& args, ScriptCommand&, std::string& error) { return args.done(error); }
+
+bool parseSeconds(Arguments& args, ScriptCommand& command, const char* name, std::string& error) {
+    if (!args.number(command.seconds, "seconds", error)) return false;
+    if (command.seconds >= 0) return true;
+    error = std::string(name) + " wants seconds >= 0";
+    return false;
+}
+
+bool parseWait(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    return parseSeconds(args, command, "wait", error) && args.done(error);
+}
+
+bool parseOnePoint(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    return args.point(command.point, error) && args.done(error);
+}
+
+bool parseDrag(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    return args.point(command.point, error) && args.point(command.point2, error) &&
+           parseSeconds(args, command, "drag", error) && args.done(error);
+}
+
+bool parseScrub(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    if (!args.point(command.point, error) || !args.number(command.radius, "radius", error) ||
+        !args.number(command.seconds, "seconds", error))
+        return false;
+    if (command.seconds < 0 || command.radius < 0) {
+        error = "scrub wants radius and seconds >= 0";
+        return false;
+    }
+    return args.done(error);
+}
+
+bool parseKey(const std::string&, Arguments& args, ScriptCommand&, std::string& error) {
+    if (args.words().size() == 2 && args.words()[1] == "back") return true;
+    error = "key knows only 'back'";
+    return false;
+}
+
+// java MESSAGE: the rest of the line, verbatim (after the one space that follows "java").
+bool parseJava(const std::string& line, Arguments&, ScriptCommand& command, std::string& error) {
+    size_t start = std::string_view("java").size();
+    if (start < line.size() && std::string_view(" \t\r\v\f").find(line[start]) != std::string_view::npos) ++start;
+    command.text = line.substr(start);
+    if (!command.text.empty()) return true;
+    error = "java needs the message text";
+    return false;
+}
+
+// shot FILE, dump FILE.
+bool parseFileName(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    const std::vector<std::string>& words = args.words();
+    if (words.size() != 2) {
+        error = words[0] + " needs one file name";
+        return false;
+    }
+    command.text = words[1];
+    return true;
+}
+
+// until EV [FIELD=VALUE ...] S: the event, its fields, the most seconds to wait.
+bool parseUntil(const std::string&, Arguments& args, ScriptCommand& command, std::string& error) {
+    const std::vector<std::string>& words = args.words();
+    if (words.size() < 3) {
+        error = "until wants an event kind and the most seconds to wait (until EV [FIELD=VALUE ...] S)";
+        return false;
+    }
+    command.text = words[1];
+    for (size_t i = 2; i + 1 < words.size(); ++i) {
+        size_t equals = words[i].find('=');
+        if (equals == 0 || equals == std::string::npos) {
+            error = "until wants FIELD=VALUE, not '" + words[i] + "'";
+            return false;
+        }
+        command.fields.emplace_back(words[i].substr(0, equals), words[i].substr(equals + 1));
+    }
+    if (toNumber(words.back(), command.seconds) && command.seconds > 0) return true;
+    error = "until wants the most seconds to wait (> 0) last";
+    return false;
+}
+
+// One row a command: its name in a script, its kind, whether a trailing "fN" names
+// its finger, how its arguments are read.
+struct CommandRow {
+    std::string_view name;
+    ScriptCommand::Kind kind;
+    bool takesFinger;
+    ParseArguments parse;
+};
+
+using K = ScriptCommand::Kind;
+const CommandRow kCommands[] = {
+    {"wait", K::Wait, false, parseWait},
+    {"tap", K::Tap, true, parseOnePoint},
+    {"down", K::Down, true, parseOnePoint},
+    {"move", K::Move, true, parseOnePoint},
+    {"up", K::Up, true, parseOnePoint},
+    {"drag", K::Drag, true, parseDrag},
+    {"scrub", K::Scrub, true, parseScrub},
+    {"key", K::KeyBack, false, parseKey},
+    {"java", K::Java, false, parseJava},
+    {"background", K::Background, false, noArguments},
+    {"foreground", K::Foreground, false, noArguments},
+    {"shot", K::Shot, false, parseFileName},
+    {"dump", K::Dump, false, parseFileName},
+    {"quit", K::Quit, false, noArguments},
+    {"until", K::Until, false, parseUntil},
+};
+
+const CommandRow* findCommand(std::string_view name) {
+    for (const CommandRow& row : kCommands) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+std::string_view nameOf(ScriptCommand::Kind kind) {
+    for (const CommandRow& row : kCommands) {
+        if (row.kind == kind) return row.name;
+    }
+    return "wait";
 }
 
 bool parseLine(const std::string& line, ScriptCommand& command, std::string& error) {
-    using K = ScriptCommand::Kind;
     std::vector<std::string> words = splitWords(line);
     if (words.empty()) {
         error = "no command";
         return false;
     }
-    auto found = commandNames().find(words[0]);
-    if (found == commandNames().end()) {
+    const CommandRow* row = findCommand(words[0]);
+    if (!row) {
         error = "unknown command '" + words[0] + "'";
         return false;
     }
-    command.kind = found->second;
-    if (command.kind == K::Java) {
-        // The rest of the line, verbatim (after the one space that follows "java").
-        size_t start = line.find("java") + 4;
-        if (start < line.size() && std::string_view(" \t\r\v\f").find(line[start]) != std::string_view::npos) ++start;
-        command.text = line.substr(start);
-        if (command.text.empty()) {
-            error = "java needs the message text";
-            return false;
-        }
-        return true;
-    }
-    Arguments args(words);
-    bool fingerAllowed = command.kind == K::Tap || command.kind == K::Down || command.kind == K::Move ||
-                         command.kind == K::Up || command.kind == K::Drag || command.kind == K::Scrub;
-    if (fingerAllowed && !args.takeFinger(command.finger, error)) return false;
-    switch (command.kind) {
-        case K::Wait:
-            if (!args.number(command.seconds, "seconds", error)) return false;
-            if (command.seconds < 0) {
-                error = "wait wants seconds >= 0";
-                return false;
-            }
-            break;
-        case K::Tap: case K::Down: case K::Move: case K::Up:
-            if (!args.point(command.point, error)) return false;
-            break;
-        case K::Drag:
-            if (!args.point(command.point, error) || !args.point(command.point2, error) ||
-                !args.number(command.seconds, "seconds", error))
-                return false;
-            if (command.seconds < 0) {
-                error = "drag wants seconds >= 0";
-                return false;
-            }
-            break;
-        case K::Scrub:
-            if (!args.point(command.point, error) || !args.number(command.radius, "radius", error) ||
-                !args.number(command.seconds, "seconds", error))
-                return false;
-            if (command.seconds < 0 || command.radius < 0) {
-                error = "scrub wants radius and seconds >= 0";
-                return false;
-            }
-            break;
-        case K::KeyBack:
-            if (words.size() != 2 || words[1] != "back") {
-                error = "key knows only 'back'";
-                return false;
-            }
-            return true;
-        case K::Until: {
-            // until EV [FIELD=VALUE ...] S: the event, its fields, the most seconds to wait.
-            if (words.size() < 3) {
-                error = "until wants an event kind and the most seconds to wait (until EV [FIELD=VALUE ...] S)";
-                return false;
-            }
-            command.text = words[1];
-            for (size_t i = 2; i + 1 < words.size(); ++i) {
-                size_t equals = words[i].find('=');
-                if (equals == 0 || equals == std::string::npos) {
-                    error = "until wants FIELD=VALUE, not '" + words[i] + "'";
-                    return false;
-                }
-                command.fields.emplace_back(words[i].substr(0, equals), words[i].substr(equals + 1));
-            }
-            if (!toNumber(words.back(), command.seconds) || command.seconds <= 0) {
-                error = "until wants the most seconds to wait (> 0) last";
-                return false;
-            }
-            return true;
-        }
-        case K::Shot: case K::Dump:
-            if (words.size() != 2) {
-                error = words[0] + " needs one file name";
-                return false;
-            }
-            command.text = words[1];
-            return true;
-        default:
-            break;
-    }
-    return args.done(error);
+    command.kind = row->kind;
+    Arguments args(std::move(words));
+    if (row->takesFinger && !args.takeFinger(command.finger, error)) return false;
+    return row->parse(line, args, command, error);
 }
 
 }  // namespace
@@ -204,6 +244,7 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
     script.commands.clear();
     std::istringstream in(text);
     int lineNumber = 0;
+    auto at = [&fileName, &lineNumber] { return fileName + ":" + std::to_string(lineNumber) + ": "; };
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         // Carriage returns at the end belong to the line's end (however many a copy
@@ -214,8 +255,7 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
         size_t first = line.find_first_not_of(" \t\r\v\f");
         if (first == std::string::npos || line[first] == '#') continue;
         if (script.commands.size() == kLargestScriptCommands) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": more than " +
-                    std::to_string(kLargestScriptCommands) + " commands";
+            error = at() + "more than " + std::to_string(kLargestScriptCommands) + " commands";
             script.commands.clear();
             return false;
         }
@@ -223,7 +263,7 @@ bool parseScript(const std::string& fileName, const std::string& text, Script& s
         command.line = lineNumber;
         std::string message;
         if (!parseLine(line.substr(first), command, message)) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": " + message;
+            error = at() + message;
             return false;
         }
         script.commands.push_back(std::move(command));
@@ -244,30 +284,23 @@ std::string formatPoint(const ScriptPoint& point) {
 }  // namespace
 
 std::string formatCommand(const ScriptCommand& command) {
-    using K = ScriptCommand::Kind;
+    const std::string name(nameOf(command.kind));
     const std::string finger = command.finger ? " f" + std::to_string(command.finger) : "";
     switch (command.kind) {
-        case K::Wait: return "wait " + threeDecimals(command.seconds);
-        case K::Tap: return "tap " + formatPoint(command.point) + finger;
-        case K::Down: return "down " + formatPoint(command.point) + finger;
-        case K::Move: return "move " + formatPoint(command.point) + finger;
-        case K::Up: return "up " + formatPoint(command.point) + finger;
+        case K::Wait: return name + " " + threeDecimals(command.seconds);
+        case K::Tap: case K::Down: case K::Move: case K::Up: return name + " " + formatPoint(command.point) + finger;
         case K::Drag:
-            return "drag " + formatPoint(command.point) + " " + formatPoint(command.point2) + " " +
+            return name + " " + formatPoint(command.point) + " " + formatPoint(command.point2) + " " +
                    threeDecimals(command.seconds) + finger;
         case K::Scrub:
-            return "scrub " + formatPoint(command.point) + " " + threeDecimals(command.radius) + " " +
+            return name + " " + formatPoint(command.point) + " " + threeDecimals(command.radius) + " " +
                    threeDecimals(command.seconds) + finger;
-        case K::KeyBack: return "key back";
-        case K::Java: return "java " + command.text;
-        case K::Background: return "background";
-        case K::Foreground: return "foreground";
-        case K::Shot: return "shot " + command.text;
-        case K::Dump: return "dump " + command.text;
-        case K::Quit: return "quit";
+        case K::KeyBack: return name + " back";
+        case K::Java: case K::Shot: case K::Dump: return name + " " + command.text;
+        case K::Background: case K::Foreground: case K::Quit: return name;
         case K::Until: {
-            std::string line = "until " + command.text;
-            for (const auto& [name, value] : command.fields) line += " " + name + "=" + value;
+            std::string line = name + " " + command.text;
+            for (const auto& [field, value] : command.fields) line += " " + field + "=" + value;
             return line + " " + engine::formatNumber(command.seconds);  // in full: any bound above 0 reads back
         }
     }

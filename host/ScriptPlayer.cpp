@@ -27,8 +27,7 @@ bool ScriptPlayer::resolve(const ScriptPoint& point, int line, engine::Vec2& out
     }
     engine::Node* node = resolveTarget(engine::Stage::instance().runningScene(), point.target);
     if (!node) {
-        error = script_.fileName + ":" + std::to_string(line) + ": no node '@" + point.target +
-                "' in the running scene";
+        error = at(line) + "no node '@" + point.target + "' in the running scene";
         return false;
     }
     out = node->worldBoundingBox().center();
@@ -109,17 +108,18 @@ void ScriptPlayer::observe(const std::string& line) {
     }
 }
 
+std::string ScriptPlayer::at(int line) const { return script_.fileName + ":" + std::to_string(line) + ": "; }
+
+bool ScriptPlayer::heard(size_t until) const { return until < untilSeen_.size() && untilSeen_[until]; }
+
 int ScriptPlayer::advance(std::string& error) {
-    using K = ScriptCommand::Kind;
-    auto seen = [this](size_t until) { return until < untilSeen_.size() && untilSeen_[until]; };
     if (pending_ == Pending::Until) {
-        if (!seen(untilWaiting_)) {
+        if (!heard(untilWaiting_)) {
             if (++stepsDone_ < stepsTotal_) return 1;
             const ScriptCommand& until = script_.commands[untilWaiting_];
             std::string what = until.text;
             for (const auto& [name, value] : until.fields) what += " " + name + "=" + value;
-            error = script_.fileName + ":" + std::to_string(until.line) + ": no " + what + " within " +
-                    engine::formatNumber(until.seconds) + " s";
+            error = at(until.line) + "no " + what + " within " + engine::formatNumber(until.seconds) + " s";
             pending_ = Pending::None;
             return -1;
         }
@@ -131,93 +131,104 @@ int ScriptPlayer::advance(std::string& error) {
     while (next_ < script_.commands.size()) {
         armUntilRowAfter(next_);
         const ScriptCommand& command = script_.commands[next_++];
-        engine::Vec2 point, point2;
-        switch (command.kind) {
-            case K::Wait:
-                if (int steps = engine::secondsToSteps(command.seconds)) return steps;
-                break;
-            case K::Tap:
-                if (!resolve(command.point, command.line, point, error)) return -1;
-                touch(0, command.finger, point);
-                finger_ = command.finger;
-                from_ = point;
-                pending_ = Pending::TapUp;
-                return 1;
-            case K::Down: case K::Move: case K::Up:
-                if (!resolve(command.point, command.line, point, error)) return -1;
-                touch(command.kind == K::Down ? 0 : command.kind == K::Move ? 1 : 2, command.finger, point);
-                break;
-            case K::Drag:
-                if (!resolve(command.point, command.line, point, error) ||
-                    !resolve(command.point2, command.line, point2, error))
-                    return -1;
-                touch(0, command.finger, point);
-                finger_ = command.finger;
-                from_ = point;
-                to_ = point2;
-                stepsDone_ = 0;
-                stepsTotal_ = engine::secondsToSteps(command.seconds);
-                if (stepsTotal_ == 0) {
-                    touch(2, command.finger, point2);
-                    break;
-                }
-                pending_ = Pending::DragMove;
-                return 1;
-            case K::Scrub:
-                if (!resolve(command.point, command.line, point, error)) return -1;
-                finger_ = command.finger;
-                from_ = point;
-                radius_ = command.radius;
-                stepsDone_ = 0;
-                stepsTotal_ = engine::secondsToSteps(command.seconds);
-                if (!fingerDown_[size_t(finger_)]) touch(0, finger_, point + engine::Vec2(float(radius_), 0));
-                if (stepsTotal_ == 0) break;
-                pending_ = Pending::Scrub;
-                return 1;
-            case K::KeyBack:
-                if (DesktopJavaHost::holdsInput()) break;  // the interstitial's
-                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
-                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
-                break;
-            case K::Java:
-                engine::JavaChannel::deliverFromJava(command.text);
-                break;
-            case K::Background:
-                if (host_.background) host_.background();
-                break;
-            case K::Foreground:
-                if (host_.foreground) host_.foreground();
-                break;
-            case K::Shot:
-                // A picture or dump the script asked for and did not get fails the run:
-                // whoever reads it next would read an old file or none.
-                if (!host_.shot || !host_.shot(command.text)) {
-                    error = script_.fileName + ":" + std::to_string(command.line) + ": could not write the shot " +
-                            command.text;
-                    return -1;
-                }
-                break;
-            case K::Dump:
-                if (!writeDump(engine::Stage::instance().runningScene(), command.text)) {
-                    error = script_.fileName + ":" + std::to_string(command.line) + ": could not write the dump " +
-                            command.text;
-                    return -1;
-                }
-                break;
-            case K::Until:
-                if (seen(next_ - 1)) break;
-                untilWaiting_ = next_ - 1;
-                pending_ = Pending::Until;
-                stepsDone_ = 0;
-                stepsTotal_ = std::max(1, engine::secondsToSteps(command.seconds));
-                return 1;
-            case K::Quit:
-                if (host_.quit) host_.quit();
-                next_ = script_.commands.size();
-                return 0;
-        }
+        if (int steps = play(command, error)) return steps;
     }
     return 0;
+}
+
+int ScriptPlayer::play(const ScriptCommand& command, std::string& error) {
+    using K = ScriptCommand::Kind;
+    engine::Vec2 point;
+    switch (command.kind) {
+        case K::Wait:
+            return engine::secondsToSteps(command.seconds);
+        case K::Tap:
+            if (!resolve(command.point, command.line, point, error)) return -1;
+            touch(0, command.finger, point);
+            finger_ = command.finger;
+            from_ = point;
+            pending_ = Pending::TapUp;
+            return 1;
+        case K::Down: case K::Move: case K::Up:
+            if (!resolve(command.point, command.line, point, error)) return -1;
+            touch(command.kind == K::Down ? 0 : command.kind == K::Move ? 1 : 2, command.finger, point);
+            return 0;
+        case K::Drag:
+            return startDrag(command, error);
+        case K::Scrub:
+            return startScrub(command, error);
+        case K::KeyBack:
+            if (DesktopJavaHost::holdsInput()) return 0;  // the interstitial's
+            engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
+            engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
+            return 0;
+        case K::Java:
+            engine::JavaChannel::deliverFromJava(command.text);
+            return 0;
+        case K::Background:
+            if (host_.background) host_.background();
+            return 0;
+        case K::Foreground:
+            if (host_.foreground) host_.foreground();
+            return 0;
+        case K::Shot: case K::Dump:
+            return writeFile(command, error);
+        case K::Until:
+            if (heard(next_ - 1)) return 0;
+            untilWaiting_ = next_ - 1;
+            pending_ = Pending::Until;
+            stepsDone_ = 0;
+            stepsTotal_ = std::max(1, engine::secondsToSteps(command.seconds));
+            return 1;
+        case K::Quit:
+            if (host_.quit) host_.quit();
+            next_ = script_.commands.size();
+            return 0;
+    }
+    return 0;
+}
+
+int ScriptPlayer::startDrag(const ScriptCommand& command, std::string& error) {
+    engine::Vec2 point, point2;
+    if (!resolve(command.point, command.line, point, error) || !resolve(command.point2, command.line, point2, error))
+        return -1;
+    touch(0, command.finger, point);
+    finger_ = command.finger;
+    from_ = point;
+    to_ = point2;
+    stepsDone_ = 0;
+    stepsTotal_ = engine::secondsToSteps(command.seconds);
+    if (stepsTotal_ == 0) {
+        touch(2, command.finger, point2);
+        return 0;
+    }
+    pending_ = Pending::DragMove;
+    return 1;
+}
+
+int ScriptPlayer::startScrub(const ScriptCommand& command, std::string& error) {
+    engine::Vec2 point;
+    if (!resolve(command.point, command.line, point, error)) return -1;
+    finger_ = command.finger;
+    from_ = point;
+    radius_ = command.radius;
+    stepsDone_ = 0;
+    stepsTotal_ = engine::secondsToSteps(command.seconds);
+    if (!fingerDown_[size_t(finger_)]) touch(0, finger_, point + engine::Vec2(float(radius_), 0));
+    if (stepsTotal_ == 0) return 0;
+    pending_ = Pending::Scrub;
+    return 1;
+}
+
+// A picture or dump the script asked for and did not get fails the run: whoever reads
+// it next would read an old file or none.
+int ScriptPlayer::writeFile(const ScriptCommand& command, std::string& error) {
+    const bool shot = command.kind == ScriptCommand::Kind::Shot;
+    const bool written = shot ? host_.shot && host_.shot(command.text)
+                              : writeDump(engine::Stage::instance().runningScene(), command.text);
+    if (written) return 0;
+    error = at(command.line) + "could not write the " + (shot ? "shot " : "dump ") + command.text;
+    return -1;
 }
 
 }  // namespace host

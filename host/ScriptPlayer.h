@@ -53,6 +53,15 @@ private:
     bool resolve(const ScriptPoint& point, int line, engine::Vec2& out, std::string& error);
     void touch(int phase, int finger, engine::Vec2 design);
     int continuePending();
+    // Plays one command: the steps it needs, 0 to go on with the next, -1 on a failure.
+    int play(const ScriptCommand& command, std::string& error);
+    int startDrag(const ScriptCommand& command, std::string& error);
+    int startScrub(const ScriptCommand& command, std::string& error);
+    int writeFile(const ScriptCommand& command, std::string& error);  // shot or dump
+    // "file:line: ", how a failure's message begins.
+    std::string at(int line) const;
+    // Whether the `until` at that index has heard its event.
+    bool heard(size_t until) const;
 
     Script script_;
     ScriptHost host_;

@@ -7,6 +7,7 @@
 
 #include "app/LevelTable.h"
 #include "bridge/loadAd.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
 
@@ -45,7 +46,7 @@ bool SoftLockWatch::shown(engine::Node* node) {
     engine::Rect box = node->worldBoundingBox();
     if (box.size.width < 1 || box.size.height < 1) return false;
     engine::Vec2 centre = box.center();
-    return centre.x >= 0 && centre.x <= 960 && centre.y >= 0 && centre.y <= 640;
+    return centre.x >= 0 && centre.x <= engine::kDesignWidth && centre.y >= 0 && centre.y <= engine::kDesignHeight;
 }
 
 std::vector<engine::Node*> SoftLockWatch::shownWaysOn(engine::Node* scene) {

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "support/TempDir.h"
@@ -33,6 +35,13 @@ HostRun runCommand(const std::string& line) {
 
 HostRun runHost(const std::string& arguments) { return runCommand(std::string(LAGOONETTE_HOST_BINARY) + " " + arguments); }
 
+// Plays `script` headless as dir/s.txt, its trace written to dir/t.jsonl.
+HostRun playScript(TempDir& dir, const std::string& script) {
+    dir.write("s.txt", script);
+    return runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") + " --trace " +
+                   dir.file("t.jsonl"));
+}
+
 }  // namespace
 
 TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
@@ -51,6 +60,12 @@ TEST(HostCommandLine, BadInputExitsTwoWithAReason) {
         {"--java-host android", "--java-host wants desktop or none"},
         {"--promo-server ftp://x", "--promo-server wants an http"},
         {"--trace", "--trace needs a value"},
+        {"--seconds", "--seconds needs a value"},
+        {"--data ''", "--data wants a folder"},
+        {"--guided ''", "--guided wants the folder of the level walkthroughs"},
+        {"--monkey 0", "--monkey wants a number of events (1..1000000000), not '0'"},
+        {"--guided " + dir.file("walkthroughs"), "--guided plays walkthroughs with the monkey's chaos"},
+        {"--monkey 5 --script " + dir.file("bad.txt"), "--monkey plays instead of a script: not both"},
         {"--headless --script " + dir.file("bad.txt"), dir.file("bad.txt") + ":2: bad point"},
         {"--headless --script " + dir.file("absent.txt"), "cannot read the script"},
         {"--headless --script " + dir.file("huge.txt"), "cannot read the script"},
@@ -78,10 +93,30 @@ TEST(HostCommandLine, AScriptCommandThatFailsStopsWithItsLine) {
         {"wait 7\ntap 1 1\nuntil replace scene=MainMenu 1\n", ":3: no replace scene=MainMenu within 1 s"},
     };
     for (const Case& c : cases) {
-        dir.write("s.txt", c.script);
-        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data"));
+        HostRun run = playScript(dir, c.script);
         EXPECT_EQ(run.status, 2) << c.script;
         EXPECT_NE(run.output.find(dir.file("s.txt") + c.says), std::string::npos) << c.script << run.output;
+    }
+}
+
+// Commands that take no time play on within the same step; a quit ends the run there,
+// whatever follows it.
+TEST(HostCommandLine, CommandsWithoutTimeGoOnAndAQuitEndsTheRun) {
+    TempDir dir;
+    struct Case {
+        const char* script;
+        const char* exit;  // the trace's last line
+    } cases[] = {
+        {"wait 1\ndrag 10 10 20 20 0\nscrub 10 10 5 0\nup 10 10\nkey back\nwait 0\nquit\n",
+         "{\"t\": 1, \"ev\": \"exit\", \"status\": 0}"},
+        {"wait 0.5\nquit\ntap @noSuchNode\n", "{\"t\": 0.5, \"ev\": \"exit\", \"status\": 0}"},
+        {"wait 0.5\ndrag 10 10 20 20 0\ntap @noSuchNode\n", "{\"t\": 0.5, \"ev\": \"exit\", \"status\": 2}"},
+    };
+    for (const Case& c : cases) {
+        HostRun run = playScript(dir, c.script);
+        std::string trace = dir.read("t.jsonl");
+        EXPECT_EQ(trace.substr(trace.rfind('\n', trace.size() - 2) + 1), std::string(c.exit) + "\n")
+            << c.script << run.output;
     }
 }
 
@@ -100,9 +135,7 @@ TEST(HostCommandLine, UntilWaitsForTheEventItNames) {
         {"until enter scene=MainMenu 60\nuntil replace scene=MainMenu 60\n", "6.8"},
     };
     for (const Case& c : cases) {
-        dir.write("s.txt", c.script);
-        HostRun run = runHost("--headless --script " + dir.file("s.txt") + " --data-dir " + dir.file("data") +
-                              " --trace " + dir.file("t.jsonl"));
+        HostRun run = playScript(dir, c.script);
         ASSERT_EQ(run.status, 0) << c.script << run.output;
         std::string trace = dir.read("t.jsonl");
         EXPECT_NE(trace.find("{\"t\": " + std::string(c.endsAt) + ", \"ev\": \"exit\""), std::string::npos)
@@ -183,13 +216,37 @@ TEST(HostCommandLine, FrameCostsDrawEveryStepAndLeaveTheTraceAsItWas) {
 }
 
 TEST(HostCommandLine, HelpPrintsTheUsageAndExitsZero) {
-    for (const char* flag : {"--help", "-h"}) {
+    // What follows --help is not read.
+    for (const char* flag : {"--help", "-h", "--help --frobnicate", "--seed 1 -h --seed abc"}) {
         HostRun run = runHost(flag);
         EXPECT_EQ(run.status, 0) << flag;
         EXPECT_EQ(run.output.rfind("usage: lagoonette", 0), 0u) << flag << "\n" << run.output;
         EXPECT_NE(run.output.find("--headless"), std::string::npos) << flag;
         EXPECT_NE(run.output.find("Exit status"), std::string::npos) << flag;
     }
+}
+
+// --help and README.md's table of flags name the same flags, in the same order.
+TEST(HostCommandLine, HelpListsTheFlagsOfTheReadme) {
+    std::ifstream readme(std::string(LAGOONETTE_SOURCE_DIR) + "/README.md");
+    ASSERT_TRUE(readme);
+    // A row is "| `--window WxH` | ..." ("\\|" in a flag is the table's escaped bar).
+    std::vector<std::string> documented;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| `--", 0) != 0) continue;
+        std::string flag = line.substr(3, line.find('`', 3) - 3);
+        if (size_t bar = flag.find("\\|"); bar != std::string::npos) flag.erase(bar, 1);
+        documented.push_back(flag);
+    }
+    // A row is "  --window WxH            the window's size" ("--help, -h" names both).
+    std::vector<std::string> helped;
+    std::istringstream help(runHost("--help").output);
+    for (std::string line; std::getline(help, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string flag = line.substr(2, line.find("  ", 2) - 2);
+        helped.push_back(flag.substr(0, flag.find(", ")));
+    }
+    EXPECT_EQ(helped, documented);
 }
 
 TEST(HostCommandLine, AWindowWithoutADisplaySaysSoInOneLineAndExitsOne) {

@@ -51,6 +51,12 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(script.commands[13].fields, (Fields{{"file", "adImage.png"}, {"ok", "true"}}));
     EXPECT_EQ(script.commands[13].seconds, 30);
     EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 30");
+    // Each command written back as a line that reads the same.
+    const char* const written[] = {
+        "wait 1.5", "tap 10 20", "down @Button_0 f2", "move 30.5 40", "up @bg/Button_1", "drag 1 2 @girl 0.5",
+        "scrub @head 40 2 f1", "key back", "java {\"calling_method_name\": \"x\",  \"a\": 1}", "background",
+        "foreground", "shot out.png", "dump tree.json", "until download file=adImage.png ok=true 30", "quit"};
+    for (size_t i = 0; i < std::size(written); ++i) EXPECT_EQ(host::formatCommand(script.commands[i]), written[i]);
     script.commands[13].seconds = 0.0001;  // written in full: it reads back above 0
     EXPECT_EQ(host::formatCommand(script.commands[13]), "until download file=adImage.png ok=true 1e-04");
 }
@@ -79,6 +85,18 @@ TEST(ScriptParser, RefusesBadLinesNamingFileAndLine) {
         {"until enter 0\n", "play.txt:1: until wants the most seconds to wait (> 0) last"},
         {"until enter scene 5\n", "play.txt:1: until wants FIELD=VALUE, not 'scene'"},
         {"until enter =Hub 5\n", "play.txt:1: until wants FIELD=VALUE, not '=Hub'"},
+        // What each command takes after its name, and no more.
+        {"drag 1 2 3 4 -1\n", "play.txt:1: drag wants seconds >= 0"},
+        {"drag 1 2 3 4 0.5 7\n", "play.txt:1: unexpected '7'"},
+        {"scrub 1 2 3 -1\n", "play.txt:1: scrub wants radius and seconds >= 0"},
+        {"scrub 1 2 3 4 5\n", "play.txt:1: unexpected '5'"},
+        {"wait 1 f1\n", "play.txt:1: unexpected 'f1'"},
+        {"key back f1\n", "play.txt:1: key knows only 'back'"},
+        {"dump a.json b.json\n", "play.txt:1: dump needs one file name"},
+        {"background now\n", "play.txt:1: unexpected 'now'"},
+        {"quit 1\n", "play.txt:1: unexpected '1'"},
+        {"tap f1\n", "play.txt:1: missing point (X Y or @NAME)"},
+        {"up 1 2 f1 f2\n", "play.txt:1: unexpected 'f1'"},
     };
     for (const Case& c : cases) {
         Script script;

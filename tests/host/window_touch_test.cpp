@@ -56,6 +56,17 @@ SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0) {
     return event;
 }
 
+// A run in a window nobody sees (SDL's offscreen one, asked for by name), on the test
+// data, its writable folder in `dir`, with no Java side.
+host::Options windowNobodySees(TempDir& dir) {
+    host::Options options;
+    options.resourceRoot = LAGOONETTE_TEST_DATA;
+    options.dataDir = dir.file("data");
+    options.javaHostDesktop = false;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return options;
+}
+
 SDL_Event window(Uint8 what) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -201,12 +212,7 @@ TEST(WindowTouches, FingersPushedOnSdlsQueueReachTheGameAsSeparateFingers) {
     };
 
     TempDir dir;
-    host::Options options;
-    options.resourceRoot = LAGOONETTE_TEST_DATA;
-    options.dataDir = dir.file("data");
-    options.javaHostDesktop = false;
-    // A window nobody sees, asked for by name.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const host::Options options = windowNobodySees(dir);
     FingerDriver driver(cases);
     ASSERT_EQ(host::runHost(options, &driver), 0);
     ASSERT_TRUE(driver.started()) << "the splash never came in";
@@ -290,11 +296,7 @@ private:
 
 TEST(WindowTouches, TheMouseClicksFromTheMainMenuThroughTheHubIntoTheFirstLevel) {
     TempDir dir;
-    host::Options options;
-    options.resourceRoot = LAGOONETTE_TEST_DATA;
-    options.dataDir = dir.file("data");
-    options.javaHostDesktop = false;
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const host::Options options = windowNobodySees(dir);
     MouseDriver driver({{"MainMenu", "btnOk"}, {"MainMenu", "play"}, {"GamePlaySceneSelection", "Button_0"}, {"GamePlaySceneRenovation", ""}});
     ASSERT_EQ(host::runHost(options, &driver), 0);
     EXPECT_EQ(driver.scenesSeen(), (std::vector<std::string>{"Policy", "Splash", "MainMenu", "GamePlaySceneSelection",

@@ -84,88 +84,85 @@ void outlined(Paint& paint, float shape, float line, Rgb fill) {
 }
 
 // The emblems of the four apps, each drawn around the middle of an icon of side s
-// centred at (cx, cy), y downwards.
-enum class Emblem { Cupcake, Flower, Puppy, Castle };
+// centred at (cx, cy), y downwards, with outlines `line` wide.
+using EmblemPainter = void (*)(Paint& paint, float x, float y, float cx, float cy, float s, float line);
 
-void paintEmblem(Paint& paint, float x, float y, float cx, float cy, float s, float line, Emblem emblem) {
-    switch (emblem) {
-        case Emblem::Cupcake: {
-            // A striped wrapper narrowing downwards, a cream swirl and a cherry on top.
-            const float top = cy + s * 0.06f, bottom = cy + s * 0.3f;
-            const float t = std::clamp((y - top) / (bottom - top), 0.0f, 1.0f);
-            const float halfWidth = s * (0.22f - 0.06f * t);
-            float wrapper = std::max(std::abs(x - cx) - halfWidth, std::max(top - y, y - bottom));
-            outlined(paint, wrapper, line, kCellColours[1]);
-            for (float stripe : {-0.11f, 0.0f, 0.11f}) {
-                float band = std::max(std::abs(x - (cx + s * stripe * (1 - 0.27f * t))) - s * 0.018f, wrapper + line);
-                paint.over(mix(kCellColours[1], kWhite, 0.45f), inside(band));
-            }
-            float swirl = std::min({disc(x, y, cx, cy - s * 0.02f, s * 0.17f), disc(x, y, cx - s * 0.15f, cy + s * 0.05f, s * 0.1f),
-                                    disc(x, y, cx + s * 0.15f, cy + s * 0.05f, s * 0.1f)});
-            outlined(paint, swirl, line, kCream);
-            outlined(paint, disc(x, y, cx, cy - s * 0.22f, s * 0.055f), line, {0xe8, 0x3a, 0x5a});
-            paint.over(kWhite, inside(disc(x, y, cx - s * 0.018f, cy - s * 0.235f, s * 0.016f)));
-            break;
-        }
-        case Emblem::Flower: {
-            // Five cream petals round a sunny middle, and a leafy stem.
-            const float fy = cy - s * 0.02f;
-            float stem = std::max(std::abs(x - cx) - s * 0.035f, std::max(fy - y, y - (cy + s * 0.32f)));
-            outlined(paint, stem, line, kCellColours[2]);
-            float leaf = roundBox(x, y, cx + s * 0.1f, cy + s * 0.2f, s * 0.075f, s * 0.042f, s * 0.042f);
-            outlined(paint, leaf, line, kCellColours[2]);
-            float petals = 1e9f;
-            for (int i = 0; i < 5; ++i) {
-                float angle = -1.5708f + float(i) * 1.2566f;
-                petals = std::min(petals, disc(x, y, cx + std::cos(angle) * s * 0.14f, fy + std::sin(angle) * s * 0.14f, s * 0.1f));
-            }
-            outlined(paint, petals, line, kCream);
-            outlined(paint, disc(x, y, cx, fy, s * 0.085f), line, kCellColours[3]);
-            break;
-        }
-        case Emblem::Puppy: {
-            // A tan face with floppy brown ears, a black nose and a smile.
-            constexpr Rgb tan{0xf3, 0xcf, 0x9a}, brown{0xa8, 0x6c, 0x44};
-            const float fy = cy + s * 0.04f;
-            for (float side : {-1.0f, 1.0f}) {
-                float ear = roundBox(x, y, cx + side * s * 0.2f, fy + s * 0.02f, s * 0.07f, s * 0.15f, s * 0.07f);
-                outlined(paint, ear, line, brown);
-            }
-            outlined(paint, disc(x, y, cx, fy, s * 0.2f), line, tan);
-            for (float side : {-1.0f, 1.0f}) {
-                paint.over(kOutline, inside(disc(x, y, cx + side * s * 0.08f, fy - s * 0.04f, s * 0.03f)));
-                paint.over(kWhite, inside(disc(x, y, cx + side * s * 0.08f + s * 0.01f, fy - s * 0.05f, s * 0.01f)));
-            }
-            for (float side : {-1.0f, 1.0f})
-                paint.over(kCheek, inside(disc(x, y, cx + side * s * 0.13f, fy + s * 0.07f, s * 0.035f)) * 0.8f);
-            paint.over(kOutline, inside(roundBox(x, y, cx, fy + s * 0.04f, s * 0.045f, s * 0.03f, s * 0.03f)));
-            paint.over(kOutline, inside(lowerArc(x, y, cx, fy + s * 0.06f, s * 0.07f, line, s * 0.02f)));
-            break;
-        }
-        case Emblem::Castle: {
-            // Two towers with pink domes, a wall with its battlements and a door.
-            constexpr Rgb stone{0xf1, 0xe4, 0xff};
-            for (float side : {-1.0f, 1.0f}) {
-                outlined(paint, disc(x, y, cx + side * s * 0.17f, cy - s * 0.12f, s * 0.075f), line, kCellColours[1]);
-                outlined(paint, roundBox(x, y, cx + side * s * 0.17f, cy + s * 0.08f, s * 0.07f, s * 0.2f, s * 0.015f), line,
-                         stone);
-            }
-            float wall = roundBox(x, y, cx, cy + s * 0.14f, s * 0.12f, s * 0.14f, s * 0.015f);
-            for (float step : {-0.07f, 0.07f})
-                wall = std::min(wall, roundBox(x, y, cx + s * step, cy - s * 0.01f, s * 0.035f, s * 0.04f, s * 0.01f));
-            outlined(paint, wall, line, stone);
-            float door = std::min(roundBox(x, y, cx, cy + s * 0.22f, s * 0.055f, s * 0.06f, s * 0.01f),
-                                  disc(x, y, cx, cy + s * 0.16f, s * 0.055f));
-            outlined(paint, door, line, {0xa8, 0x6c, 0x44});
-            break;
-        }
+constexpr Rgb kBrown{0xa8, 0x6c, 0x44};
+
+void paintCupcake(Paint& paint, float x, float y, float cx, float cy, float s, float line) {
+    // A striped wrapper narrowing downwards, a cream swirl and a cherry on top.
+    const float top = cy + s * 0.06f, bottom = cy + s * 0.3f;
+    const float t = std::clamp((y - top) / (bottom - top), 0.0f, 1.0f);
+    const float halfWidth = s * (0.22f - 0.06f * t);
+    float wrapper = std::max(std::abs(x - cx) - halfWidth, std::max(top - y, y - bottom));
+    outlined(paint, wrapper, line, kCellColours[1]);
+    for (float stripe : {-0.11f, 0.0f, 0.11f}) {
+        float band = std::max(std::abs(x - (cx + s * stripe * (1 - 0.27f * t))) - s * 0.018f, wrapper + line);
+        paint.over(mix(kCellColours[1], kWhite, 0.45f), inside(band));
     }
+    float swirl = std::min({disc(x, y, cx, cy - s * 0.02f, s * 0.17f), disc(x, y, cx - s * 0.15f, cy + s * 0.05f, s * 0.1f),
+                            disc(x, y, cx + s * 0.15f, cy + s * 0.05f, s * 0.1f)});
+    outlined(paint, swirl, line, kCream);
+    outlined(paint, disc(x, y, cx, cy - s * 0.22f, s * 0.055f), line, {0xe8, 0x3a, 0x5a});
+    paint.over(kWhite, inside(disc(x, y, cx - s * 0.018f, cy - s * 0.235f, s * 0.016f)));
+}
+
+void paintFlower(Paint& paint, float x, float y, float cx, float cy, float s, float line) {
+    // Five cream petals round a sunny middle, and a leafy stem.
+    const float fy = cy - s * 0.02f;
+    float stem = std::max(std::abs(x - cx) - s * 0.035f, std::max(fy - y, y - (cy + s * 0.32f)));
+    outlined(paint, stem, line, kCellColours[2]);
+    float leaf = roundBox(x, y, cx + s * 0.1f, cy + s * 0.2f, s * 0.075f, s * 0.042f, s * 0.042f);
+    outlined(paint, leaf, line, kCellColours[2]);
+    float petals = 1e9f;
+    for (int i = 0; i < 5; ++i) {
+        float angle = -1.5708f + float(i) * 1.2566f;
+        petals = std::min(petals, disc(x, y, cx + std::cos(angle) * s * 0.14f, fy + std::sin(angle) * s * 0.14f, s * 0.1f));
+    }
+    outlined(paint, petals, line, kCream);
+    outlined(paint, disc(x, y, cx, fy, s * 0.085f), line, kCellColours[3]);
+}
+
+void paintPuppy(Paint& paint, float x, float y, float cx, float cy, float s, float line) {
+    // A tan face with floppy brown ears, a black nose and a smile.
+    constexpr Rgb tan{0xf3, 0xcf, 0x9a};
+    const float fy = cy + s * 0.04f;
+    for (float side : {-1.0f, 1.0f}) {
+        float ear = roundBox(x, y, cx + side * s * 0.2f, fy + s * 0.02f, s * 0.07f, s * 0.15f, s * 0.07f);
+        outlined(paint, ear, line, kBrown);
+    }
+    outlined(paint, disc(x, y, cx, fy, s * 0.2f), line, tan);
+    for (float side : {-1.0f, 1.0f}) {
+        paint.over(kOutline, inside(disc(x, y, cx + side * s * 0.08f, fy - s * 0.04f, s * 0.03f)));
+        paint.over(kWhite, inside(disc(x, y, cx + side * s * 0.08f + s * 0.01f, fy - s * 0.05f, s * 0.01f)));
+    }
+    for (float side : {-1.0f, 1.0f})
+        paint.over(kCheek, inside(disc(x, y, cx + side * s * 0.13f, fy + s * 0.07f, s * 0.035f)) * 0.8f);
+    paint.over(kOutline, inside(roundBox(x, y, cx, fy + s * 0.04f, s * 0.045f, s * 0.03f, s * 0.03f)));
+    paint.over(kOutline, inside(lowerArc(x, y, cx, fy + s * 0.06f, s * 0.07f, line, s * 0.02f)));
+}
+
+void paintCastle(Paint& paint, float x, float y, float cx, float cy, float s, float line) {
+    // Two towers with pink domes, a wall with its battlements and a door.
+    constexpr Rgb stone{0xf1, 0xe4, 0xff};
+    for (float side : {-1.0f, 1.0f}) {
+        outlined(paint, disc(x, y, cx + side * s * 0.17f, cy - s * 0.12f, s * 0.075f), line, kCellColours[1]);
+        outlined(paint, roundBox(x, y, cx + side * s * 0.17f, cy + s * 0.08f, s * 0.07f, s * 0.2f, s * 0.015f), line,
+                 stone);
+    }
+    float wall = roundBox(x, y, cx, cy + s * 0.14f, s * 0.12f, s * 0.14f, s * 0.015f);
+    for (float step : {-0.07f, 0.07f})
+        wall = std::min(wall, roundBox(x, y, cx + s * step, cy - s * 0.01f, s * 0.035f, s * 0.04f, s * 0.01f));
+    outlined(paint, wall, line, stone);
+    float door = std::min(roundBox(x, y, cx, cy + s * 0.22f, s * 0.055f, s * 0.06f, s * 0.01f),
+                          disc(x, y, cx, cy + s * 0.16f, s * 0.055f));
+    outlined(paint, door, line, kBrown);
 }
 
 // One app icon of side `size` at (ox, oy) in its colour with its emblem: a rounded
 // tile in a soft gradient and a gloss, outlined in plum. Transparent around its
 // corners.
-void paintAppIcon(Paint& paint, float x, float y, float ox, float oy, float size, Rgb colour, Emblem emblem) {
+void paintAppIcon(Paint& paint, float x, float y, float ox, float oy, float size, Rgb colour, EmblemPainter emblem) {
     const float s = size, cx = ox + s / 2, cy = oy + s / 2, line = std::max(2.0f, s * 0.025f);
     float tile = roundBox(x, y, cx, cy, s / 2 - 2, s / 2 - 2, s * 0.2f);
     paint.over(kOutline, inside(tile));
@@ -174,12 +171,12 @@ void paintAppIcon(Paint& paint, float x, float y, float ox, float oy, float size
     // The gloss over the top third.
     float gloss = roundBox(x, y, cx, oy + s * 0.2f, s * 0.34f, s * 0.09f, s * 0.09f);
     paint.over(kWhite, inside(gloss) * 0.35f);
-    paintEmblem(paint, x, y, cx, cy + s * 0.03f, s, line, emblem);
+    emblem(paint, x, y, cx, cy + s * 0.03f, s, line);
 }
 
 // The apps of the server's indexes, in cell order: the mermaid bakery, the unicorn
 // garden, the puppy spa and the castle cakes.
-constexpr std::array<Emblem, 4> kEmblems{Emblem::Cupcake, Emblem::Flower, Emblem::Puppy, Emblem::Castle};
+constexpr std::array<EmblemPainter, 4> kEmblems{paintCupcake, paintFlower, paintPuppy, paintCastle};
 
 // A picture of side x side holding cells x cells app icons, one colour each.
 std::string grid(int side, int cells) {

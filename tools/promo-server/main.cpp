@@ -9,10 +9,61 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: promo-server [--port N] [--folder DIR] [--lifetime SECONDS] [--write-content DIR]\n"
-    "                    [--delay MS] [--status CODE] [--truncate] [--oversize BYTES] [--garbage]\n"
-    "                    [--stall] [--drop] [--only PATH-PREFIX]\n";
+// The command line: how to serve, or a folder to write the built-in content to instead.
+struct Command {
+    promo::ServerOptions server;
+    const char* writeContentTo = nullptr;
+};
+
+// What a flag sets: from its text, or its number when it takes one.
+using Set = void (*)(Command& command, const char* text, long long number);
+
+// One row a flag, in the order of the usage text. A flag with a number takes one
+// from `low` to `high`; a flag with a value but no range takes any text.
+struct Flag {
+    std::string_view name, value;  // value: its placeholder, "" for a switch
+    long long low, high;
+    Set set;
+    bool takesNumber() const { return low < high; }
+};
+
+const Flag kFlags[] = {
+    {"--port", "N", 0, 65535, [](Command& c, const char*, long long n) { c.server.port = int(n); }},
+    {"--folder", "DIR", 0, 0, [](Command& c, const char* text, long long) { c.server.folder = text; }},
+    {"--lifetime", "SECONDS", 1, 86400,
+     [](Command& c, const char*, long long n) { c.server.lifetimeSeconds = double(n); }},
+    {"--write-content", "DIR", 0, 0, [](Command& c, const char* text, long long) { c.writeContentTo = text; }},
+    {"--delay", "MS", 0, 600000,
+     [](Command& c, const char*, long long n) { c.server.faults.delayMilliseconds = int(n); }},
+    {"--status", "CODE", 100, 599, [](Command& c, const char*, long long n) { c.server.faults.status = int(n); }},
+    {"--truncate", "", 0, 0, [](Command& c, const char*, long long) { c.server.faults.truncate = true; }},
+    {"--oversize", "BYTES", 1, 1LL << 32,
+     [](Command& c, const char*, long long n) { c.server.faults.oversizeBytes = size_t(n); }},
+    {"--garbage", "", 0, 0, [](Command& c, const char*, long long) { c.server.faults.garbage = true; }},
+    {"--stall", "", 0, 0, [](Command& c, const char*, long long) { c.server.faults.stall = true; }},
+    {"--drop", "", 0, 0, [](Command& c, const char*, long long) { c.server.dropConnections = true; }},
+    {"--only", "PATH-PREFIX", 0, 0,
+     [](Command& c, const char* text, long long) { c.server.faults.pathPrefix = text; }},
+};
+
+// The usage text from the flags, wrapped under the program's name.
+std::string usage() {
+    constexpr size_t kWidth = 92;
+    const std::string start = "usage: promo-server", indent(start.size() + 1, ' ');
+    std::string text = start, line = start;
+    for (const Flag& flag : kFlags) {
+        const std::string value = flag.value.empty() ? "" : " " + std::string(flag.value);
+        const std::string item = "[" + std::string(flag.name) + value + "]";
+        if (line.size() + 1 + item.size() > kWidth) {
+            text += "\n" + indent + item;
+            line = indent + item;
+        } else {
+            text += " " + item;
+            line += " " + item;
+        }
+    }
+    return text + "\n";
+}
 
 bool number(const char* text, long long low, long long high, long long& out) {
     char* end = nullptr;
@@ -20,60 +71,36 @@ bool number(const char* text, long long low, long long high, long long& out) {
     return end && *end == '\0' && end != text && out >= low && out <= high;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    promo::ServerOptions options;
-    options.lifetimeSeconds = 3600;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view flag = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        long long n = 0;
+// Reads the flag at argv[i] and its value (`i` moves past it); false when it is not
+// one, or its value is missing or out of range (argv[i] is then what is wrong).
+bool readFlag(int argc, char** argv, int& i, Command& command) {
+    const std::string_view name = argv[i];
+    for (const Flag& flag : kFlags) {
+        if (flag.name != name) continue;
         const char* text = nullptr;
-        // A flag with a number between `low` and `high`.
-        auto numberFlag = [&](long long low, long long high) { return (text = value()) && number(text, low, high, n); };
-        bool ok = true;
-        if (flag == "--port") {
-            if ((ok = numberFlag(0, 65535))) options.port = int(n);
-        } else if (flag == "--lifetime") {
-            if ((ok = numberFlag(1, 86400))) options.lifetimeSeconds = double(n);
-        } else if (flag == "--delay") {
-            if ((ok = numberFlag(0, 600000))) options.faults.delayMilliseconds = int(n);
-        } else if (flag == "--status") {
-            if ((ok = numberFlag(100, 599))) options.faults.status = int(n);
-        } else if (flag == "--oversize") {
-            if ((ok = numberFlag(1, 1LL << 32))) options.faults.oversizeBytes = size_t(n);
-        } else if (flag == "--folder") {
-            if ((ok = (text = value()) != nullptr)) options.folder = text;
-        } else if (flag == "--only") {
-            if ((ok = (text = value()) != nullptr)) options.faults.pathPrefix = text;
-        } else if (flag == "--truncate") {
-            options.faults.truncate = true;
-        } else if (flag == "--garbage") {
-            options.faults.garbage = true;
-        } else if (flag == "--stall") {
-            options.faults.stall = true;
-        } else if (flag == "--drop") {
-            options.dropConnections = true;
-        } else if (flag == "--write-content") {
-            std::string error;
-            if (!(text = value())) {
-                ok = false;
-            } else if (!promo::writeBuiltInContent(text, error)) {
-                std::fprintf(stderr, "promo-server: %s\n", error.c_str());
-                return 1;
-            } else {
-                std::printf("promo-server: wrote the built-in content to %s\n", text);
-                return 0;
-            }
-        } else {
-            ok = false;
+        long long n = 0;
+        if (!flag.value.empty()) {
+            if (i + 1 >= argc) return false;
+            text = argv[++i];
+            if (flag.takesNumber() && !number(text, flag.low, flag.high, n)) return false;
         }
-        if (!ok) {
-            std::fprintf(stderr, "promo-server: bad option '%s'\n%s", argv[i], kUsage);
-            return 2;
-        }
+        flag.set(command, text, n);
+        return true;
     }
+    return false;
+}
+
+int writeContent(const char* folder) {
+    std::string error;
+    if (!promo::writeBuiltInContent(folder, error)) {
+        std::fprintf(stderr, "promo-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("promo-server: wrote the built-in content to %s\n", folder);
+    return 0;
+}
+
+int serve(const promo::ServerOptions& options) {
     promo::PromoServer server(options);
     std::string error;
     if (!server.start(error)) {
@@ -84,4 +111,20 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.waitUntilStopped();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Command command;
+    command.server.lifetimeSeconds = 3600;  // an hour unless --lifetime says otherwise
+    for (int i = 1; i < argc; ++i) {
+        if (!readFlag(argc, argv, i, command)) {
+            std::fprintf(stderr, "promo-server: bad option '%s'\n%s", argv[i], usage().c_str());
+            return 2;
+        }
+        // The content is written at once: what follows is not read.
+        if (command.writeContentTo) return writeContent(command.writeContentTo);
+    }
+    return serve(command.server);
 }
