@@ -28,7 +28,7 @@ void ActivityCamera::addPoolCamera() {
     toPhotoScene_ = true;
     button_ = cameraSprite({740, 568});
     scene_.addChild(button_, 3);
-    Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
+    ActivityScene::pulse(button_);
     frame_ = engine::Sprite::create("frame.png");
     frame_->setName("photoFrame");
     frame_->setPosition(480, 480);
@@ -47,7 +47,7 @@ void ActivityCamera::arm() {
     if (!button_) return;
     button_->stopAllActions();
     button_->setScale(1.0f);
-    Animations::scaleUpDown(button_, 0.3f, 1.1f, 1.0f);
+    ActivityScene::pulse(button_);
     armed_ = true;
     scene_.hint.cameraArmed();
 }

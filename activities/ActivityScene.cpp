@@ -1,5 +1,7 @@
 #include "activities/ActivityScene.h"
 
+#include "activities/PrincessRig.h"
+
 #include <algorithm>
 
 #include "app/LevelTable.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-constexpr const char* lensPath = "centerBone/headBone/lensBone/lenz";
 constexpr float eyeAmplitude = 3.0f;
 
 }  // namespace
@@ -50,7 +51,17 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
     // (its sprites keep their own while it fades out).
     engine::TextureCache::instance().removeAllTextures();
     setPhyWorld(world);
+    addListeners();
+    makeFrameNodes();
+    buildActivity();
+    if (!frame_.spriteButtons && sceneRoot) {
+        backButton = sceneRoot->findDescendant("back_btn");
+        nextButton = sceneRoot->findDescendant("next_btn");
+    }
+    return true;
+}
 
+void ActivityScene::addListeners() {
     auto& dispatcher = engine::EventDispatcher::instance();
     engine::WeakHandle<ActivityScene> self(this);
 
@@ -92,7 +103,9 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
         if (ActivityScene* scene = self.get()) scene->onTouchCancelled(touch);
     };
     dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+}
 
+void ActivityScene::makeFrameNodes() {
     if (frame_.spriteButtons) {
         backButton = engine::Sprite::create("back_btn.png");
         backButton->setName("backButton");
@@ -101,7 +114,7 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
         holdUntilEntry(backButton);
         holdUntilEntry(nextButton);
     }
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
     addSoundButton(frame_.soundButtonAt, this);
     explosionEffect = engine::ParticleSystem::create(frame_.explosionFile);
     explosionEffect->setName("explosionEffect");
@@ -112,13 +125,6 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
     holdUntilEntry(explosionEffect);
     holdUntilEntry(sparkEffect);
     holdUntilEntry(pointingHand);
-
-    buildActivity();
-    if (!frame_.spriteButtons && sceneRoot) {
-        backButton = sceneRoot->findDescendant("back_btn");
-        nextButton = sceneRoot->findDescendant("next_btn");
-    }
-    return true;
 }
 
 void ActivityScene::setPhyWorld(engine::PhysicsWorld* world) {
@@ -155,8 +161,8 @@ void ActivityScene::onEnter() {
     // The loading screen covers the level (and takes its touches) while the
     // interstitial is asked for.
     loadInterAd(this, nullptr);
-    explosionEffect->setPosition(480, 320);
-    sparkEffect->setPosition(480, 320);
+    explosionEffect->setPosition(engine::kDesignCentre);
+    sparkEffect->setPosition(engine::kDesignCentre);
     adopt(explosionEffect, 5);
     adopt(sparkEffect, 6);
     explosionEffect->stop();
@@ -376,6 +382,19 @@ void ActivityScene::forgetDisarmedTools() {
     std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->armed_; });
 }
 
+void ActivityScene::playNow(std::string_view label, std::string_view animation) {
+    if (engine::Timeline* played = timeline(label)) played->play(animation, false);
+}
+
+void ActivityScene::pulse(engine::Node* node, const Pulse& beat) {
+    Animations::scaleUpDown(node, beat.seconds, beat.peak, beat.rest);
+}
+
+engine::Node* ActivityScene::startHidden(engine::Node* node) {
+    if (node) node->runAction(engine::fadeOut(0.001f));
+    return node;
+}
+
 engine::Node* ActivityScene::findNode(std::string_view name) {
     if (name.empty()) return nullptr;
     size_t slash = name.find('/');
@@ -415,9 +434,9 @@ engine::Timeline* ActivityScene::timeline(std::string_view label) {
 
 void ActivityScene::addEyeLens(engine::Node* princess) {
     if (!princess) return;
-    engine::Node* lens = princess->childByPath(lensPath);
+    engine::Node* lens = princess->childByPath(PrincessRig::lensPath);
     if (!lens) {
-        engine::logLine("%s: the princess has no eye lens at %s", className(), lensPath);
+        engine::logLine("%s: the princess has no eye lens at %s", className(), PrincessRig::lensPath);
         return;
     }
     eyeLenses_.push_back(EyeLens{lens, lens->position()});

@@ -255,6 +255,16 @@ protected:
     const ArmedTool* armedTool(const Tool& tool) const;
     // The timeline of that label in the level's table (nullptr, logged once, if none).
     engine::Timeline* timeline(std::string_view label);
+    // Plays `animation` once on the timeline `label` at this very moment (a script's
+    // `play` waits for its beat); one name: the timeline named for it.
+    void playNow(std::string_view label, std::string_view animation);
+    void playNow(std::string_view animation) { playNow(animation, animation); }
+    // The waiting pulse of what the child touches next (Animations::scaleUpDown), the
+    // usual beat unless the level has its own; nothing for a missing node.
+    static void pulse(engine::Node* node, const Pulse& beat = kUsualPulse);
+    // Makes `node` transparent for a later fade in (an instant fade out: it is
+    // transparent from the next step on). Returns the node.
+    static engine::Node* startHidden(engine::Node* node);
     // A node of the level by name or a/b path: sceneRoot's children first, then
     // anywhere under the layer; nullptr when there is none.
     engine::Node* findNode(std::string_view name);
@@ -309,6 +319,9 @@ private:
         engine::Vec2 lensHome;
     };
 
+    // The setup's steps.
+    void addListeners();
+    void makeFrameNodes();
     engine::Scene* sceneOfLevel(unsigned level) const;
     void leaveTo(unsigned level, bool stopScripts, bool stopSounds, bool click);
     void stopOwnLoops();

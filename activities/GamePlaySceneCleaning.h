@@ -165,10 +165,6 @@ private:
 
     // A piece's way into the bin: up, once around, behind the bin's front, in.
     Storyboard intoBin(int index);
-    // Plays an animation once at this very touch (not at a script's next beat).
-    void playNow(const char* label, const char* animation);
-    // The waiting piece's pulse (the rubbish's own, not the frame's usual one).
-    static void pulse(engine::Node* piece);
     // A girl steps up to the pool when the swim is over and says hello.
     Storyboard stepUp(const PistolGirl& row);
     // One squirt of the pistol game: the water for 2.5 s, her face, then the hand shows

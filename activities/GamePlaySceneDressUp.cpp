@@ -1,5 +1,6 @@
 #include "activities/GamePlaySceneDressUp.h"
 
+#include "activities/PrincessRig.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/content/ParticleSystem.h"
@@ -63,16 +64,8 @@ void GamePlaySceneDressUp::buildActivity() {
             }
         }
     }
-    if (engine::Node* firstRig = sceneRoot->childByName(girlRows[0].node)) {
-        // The first girl comes without the pool-day things of the other levels in her hair.
-        const std::string hair = "centerBone/headBone/hairBone/";
-        if (engine::Node* drops = firstRig->childByPath(hair + "waterDrops")) drops->setVisible(false);
-        for (int i = 1; i <= 6; ++i) {
-            if (engine::Node* roller = firstRig->childByPath(hair + "roll" + std::to_string(i))) {
-                roller->setVisible(false);
-            }
-        }
-    }
+    // The first girl comes without the pool-day things of the other levels in her hair.
+    PrincessRig::hidePoolDayHair(sceneRoot->childByName(girlRows[0].node), {.drops = true, .rollers = true});
     tire = dynamic_cast<engine::Sprite*>(sceneRoot->childByName("tire"));
     itemsGrid = sceneRoot->childByName("itemsGrid");
     upArrow = sceneRoot->childByName("up");

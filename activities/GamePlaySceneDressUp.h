@@ -15,6 +15,7 @@
 #include <string>
 
 #include "activities/ActivityScene.h"
+#include "activities/PrincessRig.h"
 
 namespace engine {
 class Node;
@@ -127,8 +128,9 @@ public:
         const char* wornNode;         // under the girl's rig; nullptr: the shared "tire"
         const char* speech;           // said when the item is on
     };
+    static constexpr auto capPath = PrincessRig::joinPath(PrincessRig::hairPath, "cap");
     static constexpr std::array<CategoryRow, categoryCount> categoryRows{{
-        {"dressUp/smallCaps/", "dressUp/caps/", "centerBone/headBone/hairBone/cap", "dress-up/speaking/1.mp3"},
+        {"dressUp/smallCaps/", "dressUp/caps/", capPath.data(), "dress-up/speaking/1.mp3"},
         {"dressUp/smallUpperDress/", "dressUp/upperDress/", "centerBone/upperdressBone/upperDress1",
          "dress-up/speaking/2.mp3"},
         {"dressUp/smallLowerDress/", "dressUp/lowerDress/", "centerBone/lowerDress1", "dress-up/speaking/3.mp3"},

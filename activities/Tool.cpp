@@ -168,9 +168,7 @@ void ArmedTool::letGo() {
     if (row.idle) {
         if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->play(row.idle, true);
     }
-    if (row.letGoPulse.set) {
-        Animations::scaleUpDown(node, row.letGoPulse.seconds, row.letGoPulse.peak, row.letGoPulse.rest);
-    }
+    if (row.letGoPulse.set) ActivityScene::pulse(node, row.letGoPulse);
     if (row.restScale > 0) node->setScale(row.restScale);
     if (letGo_) letGo_();
 }

@@ -49,6 +49,8 @@ struct Pulse {
     constexpr Pulse() = default;
     constexpr Pulse(float seconds_, float peak_, float rest_) : set(true), seconds(seconds_), peak(peak_), rest(rest_) {}
 };
+// The beat of everything that waits to be touched, unless its level has its own.
+inline constexpr Pulse kUsualPulse{0.3f, 1.1f, 1.0f};
 
 inline constexpr int kKeepZ = -1000;  // a z value that leaves the local z as it is
 

@@ -58,7 +58,7 @@ bool GamePlaySceneSelection::init() {
     hubMenu->setPosition(0, 0);
     addChild(hubMenu, 4);
 
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
 
     hubRoot = SceneFile::createNode(sceneFile);
     addChild(hubRoot, 1);

@@ -121,7 +121,7 @@ bool MainMenu::init() {
 
 void MainMenu::onEnter() {
     using namespace engine;
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
 
     starEffect->setPosition(188, 418.61f);
     addChild(starEffect, 6);
