@@ -196,6 +196,7 @@ public:
     using ActivityScene::camera;
     using ActivityScene::disarm;
     using ActivityScene::isArmed;
+    using ActivityScene::script;
     ArmedTool& arm(const Tool& tool) {
         return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
     }
@@ -221,6 +222,7 @@ protected:
         square("everyTap", 500, 300, true);
         square("block", 100, 100, true);
         square("goal", 700, 100, true);
+        holdUntilEntry(sceneRoot);  // a toy made and never entered still has its set
     }
     void placeActivity() override { addChild(sceneRoot, 0); }
 
@@ -462,6 +464,64 @@ TEST_F(ToolGrammarTest, ATapOnAToolNotYetArmedWigglesIt) {
     EXPECT_EQ(toy->arrivals(ToyActivity::shownTap), 1);
     steps(2);
     EXPECT_EQ(tool->scaleX(), 1.0f) << "an armed tool answers, it does not wiggle";
+}
+
+// --- deferred beats ---------------------------------------------------------------------
+
+// A script outlives what it names when it runs on a node that stays: each beat finds
+// the activity or node gone and does nothing (no sound, no arming, no touch of freed
+// memory: under ASan a raw pointer here is a use after free).
+TEST_F(ToolGrammarTest, ABeatWhoseActivityOrNodeIsGoneDoesNothing) {
+    struct Case {
+        const char* name;
+        bool activityGoes;
+        bool nodeGoes;
+        size_t soundsHeard;  // of the beat's "sounds/beat.mp3"
+        bool shown;          // the node's show beat took effect
+    };
+    const Case cases[] = {
+        {"both stay", false, false, 1, true},
+        {"the node goes", false, true, 1, false},
+        {"the activity goes", true, false, 0, true},
+        {"both go", true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t heardBefore = count("effect", "path", "sounds/beat.mp3");
+        engine::RefPtr<engine::Scene> other(ToyActivity::createScene());
+        auto* activity = dynamic_cast<ToyActivity*>(other->children().front());
+        ASSERT_NE(activity, nullptr);
+        engine::RefPtr<engine::Node> named(engine::Node::create());
+        named->setVisible(false);
+        toy->addChild(named.get());
+        engine::Node* carrier = engine::Node::create();  // runs the script, on the running toy
+        toy->addChild(carrier);
+        engine::WeakHandle<engine::Node> namedHandle(named.get());
+        activity->script()
+            .wait(0.2f)
+            .sound("sounds/beat.mp3")
+            .show(named.get())
+            .start(named.get(), engine::scaleTo(0, 2.0f))
+            .arm(ToyActivity::shownTap, [] { ADD_FAILURE() << "a gone activity armed a tool"; })
+            .stopSounds()
+            .runOn(carrier);
+        steps(1);  // the frame pool lets go of what it held
+        engine::Node* kept = named.get();
+        if (c.activityGoes) other = nullptr;
+        if (c.nodeGoes) {
+            named->removeFromParent();
+            named = nullptr;
+        }
+        seconds(0.5);
+        EXPECT_EQ(count("effect", "path", "sounds/beat.mp3") - heardBefore, c.soundsHeard);
+        EXPECT_EQ(namedHandle.alive(), !c.nodeGoes);
+        if (!c.nodeGoes) {
+            EXPECT_EQ(kept->isVisible(), c.shown);
+            EXPECT_FLOAT_EQ(kept->scale(), 2.0f);
+        }
+        carrier->removeFromParent();
+        if (named) named->removeFromParent();
+    }
 }
 
 // --- the cameras ------------------------------------------------------------------------
