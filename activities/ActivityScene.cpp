@@ -1,6 +1,8 @@
 #include "activities/ActivityScene.h"
 
+#include "activities/PoolCamera.h"
 #include "activities/PrincessRig.h"
+#include "activities/SavingCamera.h"
 
 #include <algorithm>
 
@@ -234,10 +236,18 @@ void ActivityScene::stopAllEffect() {
     Music::stopAllEffect();
 }
 
-void ActivityScene::startToolSound(std::string_view path) {
-    if (toolSoundLooping_) return;
+int ActivityScene::startToolSound(std::string_view path) {
+    if (toolSoundLooping_) return toolLoop_;
     toolSoundLooping_ = true;
     toolLoop_ = playEffect(path, true);
+    return toolLoop_;
+}
+
+void ActivityScene::stopToolSound(int id) {
+    if (!toolSoundLooping_ || toolLoop_ != id) return;
+    engine::Audio::instance().stopEffect(id);
+    toolSoundLooping_ = false;
+    toolLoop_ = -1;
 }
 
 void ActivityScene::stopOwnLoops() {
@@ -263,33 +273,14 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     // not answer: a tap where they were must not leave the level under the camera.
     if (backButton && backButton->isVisible() && hits(backButton, point)) leaveBack();
     if (nextButton && nextButton->isVisible() && hits(nextButton, point)) leaveNext();
-    camera.touched(point);
+    if (camera_) camera_->touched(point);
     if (!frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
     size_t count = armed_.size();
     bool taken = false;
     for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (!tool.armed_) continue;
-        if (tool.held_ && tool.finger_ < 0) {
-            // Let go without a home: the next finger carries it on.
-            tool.finger_ = touch->id;
-            taken = true;
-            continue;
-        }
-        if (tool.held_ && !tool.holderMoved_ && tool.finger_ != touch->id && tool.answers(point)) {
-            // Held by a still finger: this one takes it if it moves.
-            tool.challenger_ = touch->id;
-            continue;
-        }
-        if (tool.held_ || !tool.answers(point)) continue;
-        taken = true;
-        if (tool.row().grip == Grip::Tap) {
-            tool.tap();
-        } else {
-            tool.pickUp(touch->id);
-        }
+        if (armed_[i]->fingerDown(touch->id, point)) taken = true;
     }
     forgetDisarmedTools();
     // Too early for a tool that is still on its way: it wiggles, the tap was heard.
@@ -307,18 +298,7 @@ void ActivityScene::onTouchMoved(engine::Touch* touch) {
     if (frame_.sparkFollowsFinger && sparkEffect) sparkEffect->setPosition(point);
     followWithEyes(point);
     size_t count = armed_.size();
-    for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (!tool.armed_ || !tool.held_) continue;
-        if (tool.finger_ != touch->id && !tool.holderMoved_ && tool.challenger_ == touch->id) {
-            // The palm that held it still gives it up; its lift changes nothing now.
-            tool.finger_ = touch->id;
-        }
-        if (tool.finger_ != touch->id) continue;
-        tool.holderMoved_ = true;
-        tool.challenger_ = -1;
-        tool.carry(point);
-    }
+    for (size_t i = 0; i < count; ++i) armed_[i]->fingerMoved(touch->id, point);
     forgetDisarmedTools();
     touchMovedOnSet(point);
 }
@@ -328,11 +308,7 @@ void ActivityScene::onTouchEnded(engine::Touch* touch) {
     restEyes();
     if (sparkEffect) sparkEffect->stop();
     size_t count = armed_.size();
-    for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (tool.challenger_ == touch->id) tool.challenger_ = -1;
-        if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.letGo();
-    }
+    for (size_t i = 0; i < count; ++i) armed_[i]->fingerUp(touch->id);
     forgetDisarmedTools();
     touchEndedOnSet(point);
 }
@@ -350,36 +326,34 @@ ArmedTool& ActivityScene::arm(const Tool& tool, std::function<void()> arrived) {
     hint.toolArmed(tool);
     const double now = engine::Stage::instance().time();
     for (auto& armed : armed_) {
-        if (&armed->row() == &tool && armed->armed_) {
-            armed->arrived_ = std::move(arrived);
-            armed->armedAt_ = now;
+        if (&armed->row() == &tool && armed->isArmed()) {
+            armed->rearm(std::move(arrived), now);
             return *armed;
         }
     }
-    armed_.push_back(std::unique_ptr<ArmedTool>(new ArmedTool(*this, tool, std::move(arrived))));
-    armed_.back()->armedAt_ = now;
+    armed_.push_back(std::make_unique<ArmedTool>(*this, tool, std::move(arrived), now));
     return *armed_.back();
 }
 
 void ActivityScene::disarm(const Tool& tool) {
     for (auto& armed : armed_) {
-        if (&armed->row() == &tool) armed->armed_ = false;
+        if (&armed->row() == &tool) armed->disarm();
     }
 }
 
 const ArmedTool* ActivityScene::armedTool(const Tool& tool) const {
     for (const auto& armed : armed_) {
-        if (&armed->row() == &tool && armed->armed_) return armed.get();
+        if (&armed->row() == &tool && armed->isArmed()) return armed.get();
     }
     return nullptr;
 }
 
 bool ActivityScene::hasArmedTool() const {
-    return std::any_of(armed_.begin(), armed_.end(), [](const auto& armed) { return armed->armed_; });
+    return std::any_of(armed_.begin(), armed_.end(), [](const auto& armed) { return armed->isArmed(); });
 }
 
 void ActivityScene::forgetDisarmedTools() {
-    std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->armed_; });
+    std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->isArmed(); });
 }
 
 void ActivityScene::playNow(std::string_view label, std::string_view animation) {
@@ -506,7 +480,7 @@ void ActivityScene::leaveTo(unsigned level, bool stopScripts, bool stopSounds, b
     disableSceneTouch();
     if (stopScripts) stopAllActions();
     if (stopSounds) stopAllEffect();
-    if (click) Music::playEffect(clickSound);
+    if (click) playEffect(clickSound);
     // The new scene registers its own listeners when it is built, after this.
     engine::EventDispatcher::instance().removeAllEventListeners();
     runWithInterScene(sceneOfLevel(level));
@@ -540,7 +514,21 @@ LevelUp* ActivityScene::finishActivity() {
 
 // --- the camera ------------------------------------------------------------------------------
 
+PoolCamera& ActivityScene::addPoolCamera() {
+    auto camera = std::make_unique<PoolCamera>(*this);
+    PoolCamera& added = *camera;
+    camera_ = std::move(camera);
+    return added;
+}
+
+SavingCamera& ActivityScene::addSavingCamera(engine::Vec2 at, int z) {
+    auto camera = std::make_unique<SavingCamera>(*this, at, z);
+    SavingCamera& added = *camera;
+    camera_ = std::move(camera);
+    return added;
+}
+
 void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
     if (leaving_ || !isRunning()) return;
-    camera.onScreenShot(succeeded, path);
+    if (camera_) camera_->onScreenShot(succeeded, path);
 }

@@ -86,7 +86,7 @@ void GamePlaySceneCleaning::placeActivity() {
         toy->runAction(engine::repeatForever(engine::sequence(
             {engine::moveBy(0.4f, engine::Vec2(0, 5)), engine::moveBy(0.4f, engine::Vec2(0, -5))})));
     }
-    camera.addPoolCamera();
+    addPoolCamera();
 }
 
 void GamePlaySceneCleaning::startActivity() { slideInDustbin(); }

@@ -1,6 +1,7 @@
 #include "activities/GamePlaySceneDressUp.h"
 
 #include "activities/PrincessRig.h"
+#include "activities/SavingCamera.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/content/ParticleSystem.h"
@@ -83,7 +84,7 @@ void GamePlaySceneDressUp::placeActivity() {
             for (engine::Sprite* thumbnail : category) addChild(thumbnail, 2);
         }
     }
-    camera.addSavingCamera(cameraAt, cameraZ);
+    savingCamera = &addSavingCamera(cameraAt, cameraZ);
     for (const char* name : {"selecUpperDress", "selecLowerDress", "selecTire"}) {
         if (engine::Node* copy = findNode(name)) copy->setVisible(false);
     }
@@ -155,7 +156,7 @@ void GamePlaySceneDressUp::stopGirlButtons() {
 void GamePlaySceneDressUp::chooseGirl(int index) {
     // The frame has clicked.
     stopGirlButtons();
-    camera.disarm();
+    savingCamera->disarm();
     disarmGirlButtons();
     // Neither girl's row answers until the chosen one's has slid in.
     disarmCategoryRows();
@@ -301,7 +302,7 @@ void GamePlaySceneDressUp::wearItem(int girl, int category, int number) {
     const WearingRow& row = wearingRows[size_t(girl)][size_t(category)];
     closeGrid(girl);
     playEffect(clickSound);
-    camera.arm();
+    savingCamera->arm();
     auto* copy = dynamic_cast<engine::Sprite*>(row.flyingCopy ? findNode(row.flyingCopy) : nullptr);
     if (!copy) {
         armGirlButtons();

@@ -225,6 +225,7 @@ private:
     };
     std::array<Girl, girlCount> girls;
     engine::Sprite* tire = nullptr;  // the swim ring on the floor, shared by both girls
+    SavingCamera* savingCamera = nullptr;  // the frame's, made at entry
     engine::Node* itemsGrid = nullptr;
     engine::Node* upArrow = nullptr;    // "up"
     engine::Node* downArrow = nullptr;  // "down"

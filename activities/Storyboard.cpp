@@ -68,7 +68,7 @@ Storyboard& Storyboard::hold(std::string_view label, int frame) {
 
 Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived) {
     // From now until the beat, a tap on the tool is a tap too early (it wiggles).
-    if (ActivityScene* scene = scene_.get()) scene->hint.toolComing(tool);
+    if (ActivityScene* scene = scene_.get()) scene->hints().toolComing(tool);
     return then([scene = scene_, &tool, arrived = std::move(arrived)] {
         if (ActivityScene* alive = scene.get()) alive->arm(tool, arrived);
     });

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "activities/ActivityScene.h"
+#include "activities/SavingCamera.h"
 #include "engine/platform/ScreenCapture.h"
 #include "activities/ActivityTest.h"
 #include "app/LevelTable.h"
@@ -193,7 +194,8 @@ public:
         return found == arrived_.end() ? 0 : found->second;
     }
     using ActivityScene::arm;
-    using ActivityScene::camera;
+    using ActivityScene::addPoolCamera;
+    using ActivityScene::addSavingCamera;
     using ActivityScene::disarm;
     using ActivityScene::isArmed;
     using ActivityScene::script;
@@ -527,7 +529,7 @@ TEST_F(ToolGrammarTest, ABeatWhoseActivityOrNodeIsGoneDoesNothing) {
 // --- the cameras ------------------------------------------------------------------------
 
 TEST_F(ToolGrammarTest, ThePoolCameraFramesThePictureAndAFailedCaptureGivesEverythingBack) {
-    toy->camera.addPoolCamera();
+    toy->addPoolCamera();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/camera.mp3"), 1u);
     EXPECT_TRUE(node("photoFrame")->isVisible());
@@ -549,18 +551,18 @@ TEST_F(ToolGrammarTest, ThePoolCameraFramesThePictureAndAFailedCaptureGivesEvery
 }
 
 TEST_F(ToolGrammarTest, TheSavingCameraAnswersOnlyWhileArmed) {
-    toy->camera.addSavingCamera({647.15f, 576.94f}, 1);
+    SavingCamera& camera = toy->addSavingCamera({647.15f, 576.94f}, 1);
     play("tap @cameraButton\n");
     EXPECT_FALSE(engine::ScreenCapture::pending());
-    toy->camera.arm();
+    camera.arm();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
     EXPECT_TRUE(engine::ScreenCapture::pending());
-    EXPECT_FALSE(toy->camera.isArmed());
+    EXPECT_FALSE(camera.isArmed());
     engine::ScreenCapture::fulfil(nullptr);
     steps(2);
     EXPECT_EQ(count("to-java", "json", R"({"calling_method_name":"savePhoto"})"), 0u);  // nothing saved
-    toy->camera.disarm();
+    camera.disarm();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
 }
