@@ -32,7 +32,8 @@ constexpr float eyeAmplitude = 3.0f;
 
 }  // namespace
 
-ActivityScene::ActivityScene(const ActivityFrame& frame) : frame_(frame) {}
+ActivityScene::ActivityScene(const ActivityFrame& frame, const FrameVariant& variant)
+    : frame_(frame), variant_(variant) {}
 ActivityScene::~ActivityScene() = default;
 
 const char* ActivityScene::className() const {
@@ -118,7 +119,7 @@ void ActivityScene::makeFrameNodes() {
     }
     playbackGroundMusic(backgroundMusic);
     addSoundButton(frame_.soundButtonAt, this);
-    explosionEffect = engine::ParticleSystem::create(frame_.explosionFile);
+    explosionEffect = engine::ParticleSystem::create(variant_.explosionFile);
     explosionEffect->setName("explosionEffect");
     sparkEffect = engine::ParticleSystem::create("particles/tinyExp.plist");
     sparkEffect->setName("sparkEffect");
@@ -153,13 +154,13 @@ void ActivityScene::onEnter() {
     };
     auto placeButtons = [&] {
         if (!frame_.spriteButtons) return;
-        backButton->setPosition(frame_.backAt);
-        nextButton->setPosition(frame_.nextAt);
+        backButton->setPosition(variant_.backAt);
+        nextButton->setPosition(variant_.nextAt);
         nextButton->setScale(1.0f);
         adopt(backButton, 1);
         adopt(nextButton, 1);
     };
-    if (!frame_.buttonsOverSet) placeButtons();
+    if (!variant_.buttonsOverSet) placeButtons();
     // The loading screen covers the level (and takes its touches) while the
     // interstitial is asked for.
     loadInterAd(this, nullptr);
@@ -172,10 +173,10 @@ void ActivityScene::onEnter() {
 
     placeActivity();
     runTimelines();
-    if (frame_.buttonsOverSet) placeButtons();
+    if (variant_.buttonsOverSet) placeButtons();
 
     pointingHand->setVisible(false);
-    if (frame_.handUsed) {
+    if (variant_.handUsed) {
         pointingHand->setPosition(frame_.handAt);
         Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
         adopt(pointingHand, frame_.handZ);
@@ -189,7 +190,7 @@ void ActivityScene::onEnter() {
     if (exitMenuLayer) {
         exitMenuLayer->setName("exitMenuLayer");
         exitMenuLayer->setGlobalZOrder(10.0f);
-        addChild(exitMenuLayer, frame_.exitMenuZ);
+        addChild(exitMenuLayer, variant_.exitMenuZ);
     }
 
     // Covers whatever lies above the 640-high design area (the banner squeeze).
@@ -274,7 +275,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     if (backButton && backButton->isVisible() && hits(backButton, point)) leaveBack();
     if (nextButton && nextButton->isVisible() && hits(nextButton, point)) leaveNext();
     if (camera_) camera_->touched(point);
-    if (!frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
+    if (!variant_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
     size_t count = armed_.size();
@@ -286,7 +287,7 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     // Too early for a tool that is still on its way: it wiggles, the tap was heard.
     if (!taken) hint.tappedComingTool(point);
     bool claimed = touchBeganOnSet(point);
-    if (claimed && frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
+    if (claimed && variant_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     return claimed;
 }
 
@@ -367,6 +368,34 @@ void ActivityScene::pulse(engine::Node* node, const Pulse& beat) {
 engine::Node* ActivityScene::startHidden(engine::Node* node) {
     if (node) node->runAction(engine::fadeOut(0.001f));
     return node;
+}
+
+engine::Sprite* ActivityScene::findSprite(std::string_view name) {
+    return dynamic_cast<engine::Sprite*>(findNode(name));
+}
+
+engine::Action* ActivityScene::runNamed(std::string_view name, engine::Node* node, engine::Action* script) {
+    stopNamed(name);
+    if (!node) return nullptr;
+    engine::Action* running = node->runAction(script);
+    namedScripts_[std::string(name)] = NamedScript{node, running};
+    return running;
+}
+
+void ActivityScene::stopNamed(std::string_view name) {
+    auto found = namedScripts_.find(std::string(name));
+    if (found == namedScripts_.end()) return;
+    engine::Node* node = found->second.node.get();
+    engine::Action* action = found->second.action.get();
+    if (node && action) node->stopAction(action);
+    namedScripts_.erase(found);
+}
+
+bool ActivityScene::firstPressThisStep() {
+    long long step = engine::Stage::instance().stepCount();
+    if (step == pressedAtStep_) return false;
+    pressedAtStep_ = step;
+    return true;
 }
 
 engine::Node* ActivityScene::findNode(std::string_view name) {
@@ -468,7 +497,7 @@ void ActivityScene::leaveBack() {
     // Back stops the scene where it is (scripts, and sounds unless the row keeps them)
     // before the click.
     const app::LevelInfo* row = app::levelInfo(frame_.level);
-    if (row) leaveTo(row->back, true, !frame_.backKeepsSounds, true);
+    if (row) leaveTo(row->back, true, !variant_.backKeepsSounds, true);
 }
 
 void ActivityScene::leaveNext() {

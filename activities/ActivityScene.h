@@ -34,6 +34,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 namespace engine {
+class Action;
 class Node;
 class ParticleSystem;
 class PhysicsWorld;
@@ -68,8 +69,6 @@ struct ActivityFrame {
     unsigned level = 0;                   // 1..7
     const char* sceneFile = nullptr;      // what the level loads into sceneRoot
     bool spriteButtons = true;            // back/next are sprites (else "back_btn"/"next_btn" of the file)
-    engine::Vec2 backAt{60, 580};
-    engine::Vec2 nextAt{900, 580};
     engine::Vec2 soundButtonAt{900, 45};
     const char* openingSpeech = nullptr;  // when the entrance finished; nullptr: sayOpeningLines
     bool clickOnNext = false;             // next plays the click
@@ -77,7 +76,13 @@ struct ActivityFrame {
     engine::Vec2 handAt{351, 334};        // where the pointing hand waits, hidden, at entry
     int handZ = 6;
     bool sparkFollowsFinger = false;      // the spark moves with every move of a finger
-    // What most levels leave as it is.
+};
+
+// What a level may do otherwise than the frame does for all: a small row of its own,
+// handed to the frame beside its ActivityFrame row (only dress-up has one).
+struct FrameVariant {
+    engine::Vec2 backAt{60, 580};         // the sprite buttons
+    engine::Vec2 nextAt{900, 580};
     bool sparkOnlyWhenClaimed = false;    // the spark bursts after the level's own tests, for a
                                           // touch it claims (else first, for every touch)
     bool handUsed = true;                 // false: the hand is made but neither nudged nor added
@@ -87,6 +92,7 @@ struct ActivityFrame {
     bool backKeepsSounds = false;         // back lets the sounds that play go on
     bool buttonsOverSet = false;          // back and next are added after the set (same z, drawn over it)
 };
+inline constexpr FrameVariant usualFrame{};
 
 // One row of a level's timeline table: a timeline loaded from `file` and run on `node`
 // when the scene enters, so that its animations can be played by name. The label is
@@ -102,7 +108,7 @@ struct TimelineRow {
 
 class ActivityScene : public loadAd {
 public:
-    explicit ActivityScene(const ActivityFrame& frame);
+    explicit ActivityScene(const ActivityFrame& frame, const FrameVariant& variant = usualFrame);
     ~ActivityScene() override;
 
     // Whether any tool is armed now (the monkey's watch asks: a level that offers none
@@ -131,6 +137,7 @@ public:
     // The class name of the level's row of the level table, as in the trace.
     const char* className() const override;
     const ActivityFrame& frame() const { return frame_; }
+    const FrameVariant& variant() const { return variant_; }
 
     // --- the layer's slots ---------------------------------------------------------
     void onEnter() override;
@@ -214,6 +221,9 @@ public:
     // The scene has begun to leave / its level-complete popup has been made.
     bool isLeaving() const { return leaving_; }
     bool isFinished() const { return finished_; }
+    // The level's steps are done and what is armed now plays over and over (the pool
+    // party's squirts): the hint hand shows the camera instead.
+    bool inEndlessPlay() const { return endlessPlay_; }
 
     // The waiting pulse of what the child touches next (Animations::scaleUpDown), the
     // usual beat unless the level has its own; nothing for a missing node.
@@ -268,6 +278,31 @@ protected:
     // Moves a particle burst to `point` and restarts it.
     static void burstAt(engine::ParticleSystem* effect, engine::Vec2 point);
 
+    // A sprite of the level by name or a/b path (as findNode); nullptr when there is
+    // none or it is no sprite.
+    engine::Sprite* findSprite(std::string_view name);
+    // A script that stands on its own, stopped alone or replaced: running one under
+    // `name` first stops the one still running under that name. Returns the running
+    // action (nullptr without a node).
+    engine::Action* runNamed(std::string_view name, engine::Node* node, engine::Action* script);
+    engine::Action* runNamed(std::string_view name, engine::Node* node, const Storyboard& script) {
+        return runNamed(name, node, script.build());
+    }
+    void stopNamed(std::string_view name);
+    // True for the first press a level answers in this step, false for the others:
+    // fingers that land together (both hands, a palm) press once.
+    bool firstPressThisStep();
+    // The first of `items` whose node (`item.*node`) is shown and holds `point` (layer
+    // space), in the order of `items`; nullptr when none does.
+    template <class Item, class N>
+    static const Item* firstShownAt(std::span<const Item> items, N* Item::*node, engine::Vec2 point) {
+        for (const Item& item : items) {
+            if (isShown(item.*node) && hits(item.*node, point)) return &item;
+        }
+        return nullptr;
+    }
+    // From now on the level plays on without end (inEndlessPlay).
+    void beginEndlessPlay() { endlessPlay_ = true; }
     // Keeps a node made in the setup alive until the entry adds it.
     void holdUntilEntry(engine::Node* node);
 
@@ -311,6 +346,7 @@ private:
     void forgetDisarmedTools();
 
     const ActivityFrame& frame_;
+    const FrameVariant& variant_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made in the setup, added at entry
     std::vector<EyeLens> eyeLenses_;
     std::vector<std::unique_ptr<ArmedTool>> armed_;  // in the order they were armed
@@ -322,4 +358,12 @@ private:
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
     bool finished_ = false;      // the level-complete popup has been made
+    bool endlessPlay_ = false;
+    long long pressedAtStep_ = -1;  // the step of the last press firstPressThisStep let through
+    // The scripts run by name: the node each runs on and the running action.
+    struct NamedScript {
+        engine::WeakHandle<engine::Node> node;
+        engine::WeakHandle<engine::Action> action;
+    };
+    std::unordered_map<std::string, NamedScript> namedScripts_;
 };

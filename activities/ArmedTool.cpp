@@ -100,7 +100,6 @@ void ArmedTool::pickUp(int finger) {
     if (row.idle && row.liftedFrame >= 0) {
         if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->gotoFrameAndPause(row.liftedFrame);
     }
-    if (row.liftedScale > 0) node->setScale(row.liftedScale);
     setZ(node, row.liftedZ);
     if (row.liftedAnchor) node->setAnchorPoint(row.liftedAnchor.at);
     if (engine::Node* stand = atRest_.get()) {
@@ -207,6 +206,5 @@ void ArmedTool::letGo() {
         if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->play(row.idle, true);
     }
     if (row.letGoPulse.set) ActivityScene::pulse(node, row.letGoPulse);
-    if (row.restScale > 0) node->setScale(row.restScale);
     if (letGo_) letGo_();
 }

@@ -217,7 +217,9 @@ void GamePlaySceneCleaning::catchLastToys() {
 // --- the swim ----------------------------------------------------------------------------------------
 
 void GamePlaySceneCleaning::swimAcross() {
-    // The frame has clicked and hidden the hand.
+    // The frame has clicked and hidden the hand. The steps are done: the pistols that
+    // come play on and on.
+    beginEndlessPlay();
     swimmerGirl->setVisible(false);
     poolWaterOverlay->setVisible(true);
     playEffect(speech("when-swiming"));

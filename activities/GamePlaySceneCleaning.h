@@ -73,10 +73,8 @@ public:
     static constexpr Tool swimmerTool{.node = "girl6", .grip = Grip::Tap};
     // The girls' pistols; the hand waits at the bin, hidden, while the water flies.
     // The left pistol makes no click. They squirt on and on: the camera leads on.
-    static constexpr Tool rightPistolTool{.node = "girl7", .grip = Grip::Tap, .handAt = handAtBin,
-                                           .endlessPlay = true};
-    static constexpr Tool leftPistolTool{.node = "girl8", .grip = Grip::Tap, .click = false, .handAt = handAtBin,
-                                          .endlessPlay = true};
+    static constexpr Tool rightPistolTool{.node = "girl7", .grip = Grip::Tap, .handAt = handAtBin};
+    static constexpr Tool leftPistolTool{.node = "girl8", .grip = Grip::Tap, .click = false, .handAt = handAtBin};
 
     // --- the timelines ----------------------------------------------------------------
     // Each girl has three of her file side by side: A blinks, B speaks, C holds a pose;

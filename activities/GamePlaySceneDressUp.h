@@ -26,13 +26,11 @@ class GamePlaySceneDressUp : public ActivityScene {
 public:
     static engine::Scene* createScene();
     static GamePlaySceneDressUp* create(engine::PhysicsWorld* world);
-    GamePlaySceneDressUp() : ActivityScene(frameRow) {}
+    GamePlaySceneDressUp() : ActivityScene(frameRow, frameVariant) {}
 
     static constexpr ActivityFrame frameRow{
         .level = 6,
         .sceneFile = "dressUp1.csb",
-        .backAt = {69.37f, 574.17f},
-        .nextAt = {823.36f, 574.16f},
         .soundButtonAt = {726.6f, 577.81f},
         // Said once, when the entrance has finished (not also at the entry: the same
         // line twice, 0.4 s apart, talks over itself).
@@ -40,6 +38,11 @@ public:
         .clickOnNext = true,
         .popup = noPopup,  // the camera saves a photo and the scene stays
         .sparkFollowsFinger = true,
+    };
+    // Where it differs from every other level.
+    static constexpr FrameVariant frameVariant{
+        .backAt = {69.37f, 574.17f},
+        .nextAt = {823.36f, 574.16f},
         .sparkOnlyWhenClaimed = true,  // a page arrow lets its touch go, without a spark
         .handUsed = false,
         .exitMenuZ = 100,
@@ -233,9 +236,12 @@ private:
     int selectedGirl = 0;
     int selectedCategory = caps;
     int gridPage = 0;  // kept across categories and girls
-    // The step of the last press on an arrow or a category button: fingers that land
-    // together (both hands, a palm) press once.
-    long long pressedAtStep = -1;
-    bool firstPressOfTheStep();
     int speechNumber = 1;
+    // Every thumbnail with what it puts on, in the order a touch tries them: by number,
+    // then girl, then category (the pages of both girls may be open at once).
+    struct Thumbnail {
+        engine::Sprite* sprite = nullptr;
+        int girl = 0, category = 0, number = 0;
+    };
+    std::array<Thumbnail, girlCount * categoryCount * itemCount> thumbnailsInHitOrder{};
 };

@@ -241,12 +241,23 @@ void GamePlaySceneRenovation::useHammer() {
         .start(mendedChair, engine::moveTo(0.5f, engine::Vec2(511, 495)))
         .start(hammer, engine::moveTo(0.5f, engine::Vec2(1190, 301)))
         .then([this] { pulse(duster, {0.6f, 0.5f, 0.6f}); })
-        .arm(dusterTool, [this] { finishDusting(); })
+        .arm(dusterTool, [this] { finishDusting(); }, [](ArmedTool& tool) { scaledInHand(tool, 0.7f, 0.5f); })
         .start(duster, engine::moveTo(0.5f, dusterTool.home.at))
         .runOn(this);
 }
 
 // --- steps 10 and 11: cleaning ----------------------------------------------------------------
+
+void GamePlaySceneRenovation::scaledInHand(ArmedTool& tool, float lifted, float atRest) {
+    engine::WeakHandle<engine::Node> node(tool.node());
+    tool.onPickUp([node, lifted] {
+        if (engine::Node* held = node.get()) held->setScale(lifted);
+    });
+    if (atRest <= 0) return;
+    tool.onLetGo([node, atRest] {
+        if (engine::Node* laid = node.get()) laid->setScale(atRest);
+    });
+}
 
 void GamePlaySceneRenovation::finishDusting() {
     duster->setLocalZOrder(2);
@@ -257,7 +268,7 @@ void GamePlaySceneRenovation::finishDusting() {
     duster->setPosition(871, 322);
     duster->setScale(0.5f);
     // The wiper answers at once, while it still slides in.
-    arm(wiperTool, [this] { finishWiping(); });
+    scaledInHand(arm(wiperTool, [this] { finishWiping(); }), 0.6f, 0);
     explosionEffect->restart();
     playEffect(cleaningDoneSpeech);
     script()

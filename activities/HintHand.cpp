@@ -101,7 +101,7 @@ bool HintHand::chooseWay(engine::Vec2& from, engine::Vec2& to, bool& tap) const 
         const ArmedTool& tool = **it;
         const engine::Node* node = tool.node();
         if (!tool.isArmed() || tool.isHeld() || !node) continue;
-        if (tool.row().endlessPlay && cameraReady) continue;  // the camera leads on
+        if (scene_.inEndlessPlay() && cameraReady) continue;  // the camera leads on
         if (!tool.row().answersHidden && !ActivityScene::isShown(node)) continue;
         if (!onScreen(node->worldBoundingBox())) continue;
         last = &tool;

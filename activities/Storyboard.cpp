@@ -67,10 +67,18 @@ Storyboard& Storyboard::hold(std::string_view label, int frame) {
 }
 
 Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived) {
+    return arm(tool, std::move(arrived), nullptr);
+}
+
+Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived,
+                            std::function<void(ArmedTool&)> extras) {
     // From now until the beat, a tap on the tool is a tap too early (it wiggles).
     if (ActivityScene* scene = scene_.get()) scene->hints().toolComing(tool);
-    return then([scene = scene_, &tool, arrived = std::move(arrived)] {
-        if (ActivityScene* alive = scene.get()) alive->arm(tool, arrived);
+    return then([scene = scene_, &tool, arrived = std::move(arrived), extras = std::move(extras)] {
+        ActivityScene* alive = scene.get();
+        if (!alive) return;
+        ArmedTool& armed = alive->arm(tool, arrived);
+        if (extras) extras(armed);
     });
 }
 

@@ -33,6 +33,7 @@ class Timeline;
 }  // namespace engine
 
 class ActivityScene;
+class ArmedTool;
 struct Tool;
 
 class Storyboard {
@@ -61,6 +62,8 @@ public:
 
     // Arms a tool of the level: from this beat it answers the finger (ActivityScene::arm).
     Storyboard& arm(const Tool& tool, std::function<void()> arrived);
+    // The same, and then `extras` on the armed use (its onPickUp, onCarry, onLetGo).
+    Storyboard& arm(const Tool& tool, std::function<void()> arrived, std::function<void(ArmedTool&)> extras);
     // Restarts a particle burst where the system stands.
     Storyboard& burst(engine::ParticleSystem* effect);
 
