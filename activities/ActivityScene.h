@@ -237,6 +237,15 @@ public:
     static bool overlaps(const engine::Node* a, const engine::Node* b);
     // True when `node` and all its ancestors are visible (opacity does not count).
     static bool isShown(const engine::Node* node);
+    // The first of `items` whose node (`item.*node`) is shown and holds `point` (layer
+    // space), in the order of `items`; nullptr when none does.
+    template <class Item, class N>
+    static const Item* firstShownAt(std::span<const Item> items, N* Item::*node, engine::Vec2 point) {
+        for (const Item& item : items) {
+            if (isShown(item.*node) && hits(item.*node, point)) return &item;
+        }
+        return nullptr;
+    }
 
 protected:
     // --- what an activity supplies -----------------------------------------------------
@@ -292,15 +301,6 @@ protected:
     // True for the first press a level answers in this step, false for the others:
     // fingers that land together (both hands, a palm) press once.
     bool firstPressThisStep();
-    // The first of `items` whose node (`item.*node`) is shown and holds `point` (layer
-    // space), in the order of `items`; nullptr when none does.
-    template <class Item, class N>
-    static const Item* firstShownAt(std::span<const Item> items, N* Item::*node, engine::Vec2 point) {
-        for (const Item& item : items) {
-            if (isShown(item.*node) && hits(item.*node, point)) return &item;
-        }
-        return nullptr;
-    }
     // From now on the level plays on without end (inEndlessPlay).
     void beginEndlessPlay() { endlessPlay_ = true; }
     // Keeps a node made in the setup alive until the entry adds it.

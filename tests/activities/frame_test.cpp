@@ -198,7 +198,11 @@ public:
     using ActivityScene::addSavingCamera;
     using ActivityScene::disarm;
     using ActivityScene::isArmed;
+    using ActivityScene::firstPressThisStep;
+    using ActivityScene::playNow;
+    using ActivityScene::runNamed;
     using ActivityScene::script;
+    using ActivityScene::stopNamed;
     ArmedTool& arm(const Tool& tool) {
         return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
     }
@@ -524,6 +528,57 @@ TEST_F(ToolGrammarTest, ABeatWhoseActivityOrNodeIsGoneDoesNothing) {
         carrier->removeFromParent();
         if (named) named->removeFromParent();
     }
+}
+
+// --- the frame's verbs for the steps --------------------------------------------------------
+
+TEST_F(ToolGrammarTest, AScriptRunByNameIsReplacedByTheNextOfThatNameAndStopsAlone) {
+    int first = 0, second = 0, other = 0;
+    toy->runNamed("arming", toy, toy->script().wait(0.3f).then([&first] { ++first; }));
+    toy->runNamed("lines", toy, toy->script().wait(0.3f).then([&other] { ++other; }));
+    seconds(0.1);
+    toy->runNamed("arming", toy, toy->script().wait(0.3f).then([&second] { ++second; }));
+    seconds(0.5);
+    EXPECT_EQ(first, 0) << "the script replaced still ran";
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(other, 1) << "a script of another name was stopped";
+    toy->runNamed("lines", toy, toy->script().wait(0.3f).then([&other] { ++other; }));
+    toy->stopNamed("lines");
+    toy->stopNamed("never run");
+    seconds(0.5);
+    EXPECT_EQ(other, 1);
+}
+
+TEST_F(ToolGrammarTest, OnlyTheFirstPressOfAStepGetsThrough) {
+    EXPECT_TRUE(toy->firstPressThisStep());
+    EXPECT_FALSE(toy->firstPressThisStep());  // a second finger of the same step
+    steps(1);
+    EXPECT_TRUE(toy->firstPressThisStep());
+}
+
+TEST_F(ToolGrammarTest, FirstShownAtTriesTheItemsInOrderAndSkipsTheHidden) {
+    struct Item {
+        engine::Node* node;
+        int number;
+    };
+    engine::Node* a = node("shownTap");        // 40 x 40 at (200, 300)
+    engine::Node* hidden = node("hiddenTap");  // at (300, 300), hidden
+    engine::Node* b = engine::Node::create();
+    b->setContentSize(engine::Size(40, 40));
+    b->setPosition(200, 300);                  // over a
+    toy->addChild(b);
+    const Item items[] = {{hidden, 1}, {a, 2}, {b, 3}};
+    struct Case {
+        engine::Vec2 point;
+        int found;  // 0: none
+    };
+    for (const Case& c : {Case{{220, 320}, 2}, Case{{320, 320}, 0}, Case{{600, 600}, 0}}) {
+        const Item* hit = ActivityScene::firstShownAt<Item>(items, &Item::node, c.point);
+        EXPECT_EQ(hit ? hit->number : 0, c.found) << c.point.x << ", " << c.point.y;
+    }
+    a->setVisible(false);
+    const Item* hit = ActivityScene::firstShownAt<Item>(items, &Item::node, {220, 320});
+    EXPECT_EQ(hit ? hit->number : 0, 3);
 }
 
 // --- the cameras ------------------------------------------------------------------------
