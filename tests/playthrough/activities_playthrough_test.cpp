@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "playthrough/Playthrough.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ const std::string throughTheLoadingScreen = "wait 5.5\n";
 std::vector<std::string> speechOf(const Playthrough& run) {
     std::vector<std::string> lines;
     for (const TraceLine* line : run.all("effect")) {
-        std::string path = line->str("path");
-        if (path.find("/speaking/") != std::string::npos || path.find("expressions/") != std::string::npos ||
-            path == "congratulation.mp3") {
-            lines.push_back(path);
-        }
+        if (levelplay::isSpeech(line->str("path"))) lines.push_back(line->str("path"));
     }
     return lines;
 }
@@ -90,18 +87,7 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
     ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
     ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneRenovation"), 0);
 
-    std::vector<std::string> expected{
-        "sounds/pool-repairing/speaking/start.mp3",
-        "sounds/pool-repairing/speaking/when-tiles-pacing-done.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/pool-repairing/speaking/when-arranged-glass.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/pool-repairing/speaking/chair-is-fine.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneRenovation");
     EXPECT_EQ(levelLines(run, expected.size()), expected);
     for (const char* anim : {"tileMoveAni", "glass3MoveAni", "gilloMoveAni", "giloAni1", "hammerAni"}) {
         EXPECT_NE(run.first("anim", "name", anim), nullptr) << anim;
@@ -138,18 +124,7 @@ TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
     ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
     ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"), 0);
 
-    std::vector<std::string> expected{
-        "sounds/hair-colouring/speaking/start.mp3",
-        "sounds/hair-colouring/speaking/rollers-apply.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/hair-colouring/speaking/when-dryer-use.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/hair-colouring/speaking/when-colour-done.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneMakeUp");
     EXPECT_EQ(levelLines(run, expected.size()), expected);
     double brush = run.timeOf("anim", "name", "brushAni1");
     EXPECT_NEAR(run.timeOf("effect", "path", "congratulation.mp3") - brush, 10.0, 1 / 15.0);
