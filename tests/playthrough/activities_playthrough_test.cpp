@@ -61,6 +61,18 @@ DumpedNode dumped(const Playthrough& run, const std::string& file, const std::st
 
 bool hubIsInTheGame(const Playthrough& run) { return run.timeOf("replace", "scene", "GamePlaySceneSelection") > 0; }
 
+// A level played from the launch through the hub: the run ends well, passes the hub
+// and the level, misses no data file, and says the lines of the level's walkthrough in
+// order, up to the congratulation.
+void expectPlayedFromTheHub(const Playthrough& run, const std::string& sceneClass) {
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
+    ASSERT_GT(run.timeOf("replace", "scene", sceneClass), 0);
+    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+    const std::vector<std::string> expected = levelplay::expectedSpeech(sceneClass);
+    EXPECT_EQ(levelLines(run, expected.size()), expected);
+}
+
 TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
     std::string script = toHub +
                          "tap @Button_0\n" +
@@ -83,18 +95,12 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
                          "dump level1-end.json\n"
                          "tap @next\nwait 1\n";
     Playthrough run = Playthrough::play(script);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
-    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneRenovation"), 0);
-
-    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneRenovation");
-    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneRenovation"));
     for (const char* anim : {"tileMoveAni", "glass3MoveAni", "gilloMoveAni", "giloAni1", "hammerAni"}) {
         EXPECT_NE(run.first("anim", "name", anim), nullptr) << anim;
     }
     EXPECT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"),
               run.timeOf("effect", "path", "congratulation.mp3"));
-    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     for (const char* shown : {"tile11", "tile22", "tile33", "chair1"}) {
         DumpedNode node = dumped(run, "level1-end.json", shown);
@@ -120,15 +126,9 @@ TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
         "shot level2-end.png\n"
         "dump level2-end.json\n";
     Playthrough run = Playthrough::play(script);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
-    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"), 0);
-
-    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneMakeUp");
-    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneMakeUp"));
     double brush = run.timeOf("anim", "name", "brushAni1");
     EXPECT_NEAR(run.timeOf("effect", "path", "congratulation.mp3") - brush, 10.0, 1 / 15.0);
-    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     // The hair as the level leaves it: six rollers in, the new colour through, dry.
     for (int i = 1; i <= 6; ++i) {
