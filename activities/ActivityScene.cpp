@@ -361,6 +361,10 @@ void ActivityScene::playNow(std::string_view label, std::string_view animation) 
     if (engine::Timeline* played = timeline(label)) played->play(animation, false);
 }
 
+void ActivityScene::loopNow(std::string_view label, std::string_view animation) {
+    if (engine::Timeline* played = timeline(label)) played->play(animation, true);
+}
+
 void ActivityScene::pulse(engine::Node* node, const Pulse& beat) {
     Animations::scaleUpDown(node, beat.seconds, beat.peak, beat.rest);
 }

@@ -201,6 +201,12 @@ public:
     const std::vector<std::unique_ptr<ArmedTool>>& armedTools() const { return armed_; }
     // The timeline of that label in the level's table (nullptr, logged once, if none).
     engine::Timeline* timeline(std::string_view label);
+    // Plays `animation` once / looping on the timeline `label` at this very moment (a
+    // script's `play` and `loop` wait for their beat); one name: the timeline named for it.
+    void playNow(std::string_view label, std::string_view animation);
+    void playNow(std::string_view animation) { playNow(animation, animation); }
+    void loopNow(std::string_view label, std::string_view animation);
+    void loopNow(std::string_view animation) { loopNow(animation, animation); }
     // A node of the level by name or a/b path: sceneRoot's children first, then
     // anywhere under the layer; nullptr when there is none.
     engine::Node* findNode(std::string_view name);
@@ -272,10 +278,6 @@ protected:
 
     // --- what the frame offers the steps ---------------------------------------------------
     Storyboard script() { return Storyboard(this); }
-    // Plays `animation` once on the timeline `label` at this very moment (a script's
-    // `play` waits for its beat); one name: the timeline named for it.
-    void playNow(std::string_view label, std::string_view animation);
-    void playNow(std::string_view animation) { playNow(animation, animation); }
     // The touch in the layer's space.
     engine::Vec2 layerPoint(const engine::Touch* touch) const;
     // Follows the bone path of the eye lens (PrincessRig.h) under `princess` and keeps

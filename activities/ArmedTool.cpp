@@ -202,9 +202,7 @@ void ArmedTool::letGo() {
         node->setVisible(false);
         stand->setVisible(true);
     }
-    if (row.idle) {
-        if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->play(row.idle, true);
-    }
+    if (row.idle) scene_.loopNow(row.idle);
     if (row.letGoPulse.set) ActivityScene::pulse(node, row.letGoPulse);
     if (letGo_) letGo_();
 }

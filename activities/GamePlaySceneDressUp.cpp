@@ -161,9 +161,7 @@ void GamePlaySceneDressUp::chooseGirl(int index) {
     selectedGirl = index;
     for (size_t g = 0; g < girlRows.size(); ++g) {
         const GirlRow& row = girlRows[g];
-        if (engine::Timeline* rowTimeline = timeline(row.row)) {
-            rowTimeline->play(int(g) == index ? row.rowMovesIn : row.rowMovesOut, false);
-        }
+        playNow(row.row, int(g) == index ? row.rowMovesIn : row.rowMovesOut);
     }
 
     // She steps to the middle, then the other girl goes below the screen; the girl
@@ -187,9 +185,7 @@ void GamePlaySceneDressUp::chooseGirl(int index) {
 }
 
 void GamePlaySceneDressUp::armCategories(int index) {
-    if (engine::Timeline* rowTimeline = timeline(girlRows[size_t(index)].row)) {
-        rowTimeline->play(girlRows[size_t(index)].rowArmed, true);
-    }
+    loopNow(girlRows[size_t(index)].row, girlRows[size_t(index)].rowArmed);
     armCategoryRow(index);
 }
 
@@ -318,9 +314,7 @@ void GamePlaySceneDressUp::putOn(int girl, int category, int number) {
         if (row.showsWorn) worn->setVisible(true);
     }
     if (row.restartsRowAnimation) {
-        if (engine::Timeline* rowTimeline = timeline(girlRows[size_t(girl)].row)) {
-            rowTimeline->play(girlRows[size_t(girl)].rowDressed, true);
-        }
+        loopNow(girlRows[size_t(girl)].row, girlRows[size_t(girl)].rowDressed);
     }
 }
 

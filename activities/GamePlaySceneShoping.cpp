@@ -111,7 +111,7 @@ void GamePlaySceneShoping::openShop() {
 
 void GamePlaySceneShoping::offerGood(size_t index) {
     const Tool& tool = goods[index].tool;
-    if (engine::Timeline* idle = timeline(tool.idle)) idle->play(tool.idle, true);
+    loopNow(tool.idle);
     arm(tool, [this, index] { putInBasket(index); });
 }
 
