@@ -20,25 +20,13 @@ bool ActivityCamera::touched(engine::Vec2 point) {
     return true;
 }
 
-ActivityCamera::FrameNodes ActivityCamera::frameNodes() const {
-    return {scene_.backButton, scene_.nextButton, scene_.explosionEffect, scene_.sparkEffect, scene_.pointingHand,
-            scene_.soundMenu};
-}
-
-std::vector<engine::Node*> ActivityCamera::leftOutByLevel() const { return scene_.leftOutOfPhoto(); }
-
-void ActivityCamera::hideSoundButton() { scene_.hideSoundBtn(); }
-
 void ActivityCamera::showFrameNodes(bool hand) {
-    const FrameNodes frame = frameNodes();
+    const ActivityScene::FrameNodes frame = scene_.frameNodes();
     for (engine::Node* node : {static_cast<engine::Node*>(button_), frame.back, frame.next, frame.explosion, frame.spark}) {
         if (node) node->setVisible(true);
     }
     if (frame.hand && hand) frame.hand->setVisible(true);
-    if (scene_.soundMenu) {
-        scene_.soundMenu->setVisible(true);
-        scene_.soundMenu->setEnabled(true);
-    }
+    scene_.showSoundButton();
 }
 
 void ActivityCamera::capture(const std::vector<engine::Node*>& leftOut) {

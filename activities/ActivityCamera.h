@@ -40,22 +40,8 @@ public:
     static constexpr const char* photoFile = PhotoCapture::photoFile;
 
 protected:
-    // The frame's nodes a photo leaves out (the frame's back, next, bursts and hand).
-    struct FrameNodes {
-        engine::Node* back;
-        engine::Node* next;
-        engine::Node* explosion;
-        engine::Node* spark;
-        engine::Node* hand;
-        engine::Node* soundMenu;
-    };
-
     // Makes "cameraButton" at `at` (layer space), local z `z`.
     void addButton(engine::Vec2 at, int z);
-    FrameNodes frameNodes() const;
-    // What the level leaves out of its photo besides the frame's nodes.
-    std::vector<engine::Node*> leftOutByLevel() const;
-    void hideSoundButton();
     // The frame's nodes back after a failed photo (the hand only if it was up).
     void showFrameNodes(bool hand);
     void capture(const std::vector<engine::Node*>& leftOut);

@@ -547,6 +547,16 @@ LevelUp* ActivityScene::finishActivity() {
 
 // --- the camera ------------------------------------------------------------------------------
 
+ActivityScene::FrameNodes ActivityScene::frameNodes() const {
+    return {backButton, nextButton, explosionEffect, sparkEffect, pointingHand, soundMenu};
+}
+
+void ActivityScene::showSoundButton() {
+    if (!soundMenu) return;
+    soundMenu->setVisible(true);
+    soundMenu->setEnabled(true);
+}
+
 PoolCamera& ActivityScene::addPoolCamera() {
     auto camera = std::make_unique<PoolCamera>(*this);
     PoolCamera& added = *camera;

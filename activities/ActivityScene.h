@@ -224,6 +224,20 @@ public:
     HintHand& hints() { return hint; }
     // The camera of a level that ends with a photo; nullptr in the others.
     ActivityCamera* camera() const { return camera_.get(); }
+    // The frame's own nodes, which a photo leaves out (any may be nullptr).
+    struct FrameNodes {
+        engine::Node* back;
+        engine::Node* next;
+        engine::Node* explosion;
+        engine::Node* spark;
+        engine::Node* hand;
+        engine::Node* soundMenu;
+    };
+    FrameNodes frameNodes() const;
+    // What the level leaves out of a photo besides the frame's nodes (leftOutOfPhoto).
+    std::vector<engine::Node*> leftOutOfPhotoByLevel() { return leftOutOfPhoto(); }
+    // The sound button back and answering after a photo hid it (hideSoundBtn).
+    void showSoundButton();
     // The scene has begun to leave / its level-complete popup has been made.
     bool isLeaving() const { return leaving_; }
     bool isFinished() const { return finished_; }
@@ -329,9 +343,6 @@ protected:
     engine::Sprite* pointingHand = nullptr;  // nullptr from the entry on where the row leaves it out
 
 private:
-    // The camera hides and shows the frame's nodes and the sound button around its photo.
-    friend class ActivityCamera;
-
     // A princess's eye lens and the rest position it returns to (its parent's space).
     struct EyeLens {
         engine::Node* lens = nullptr;  // not owned

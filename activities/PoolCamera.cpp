@@ -27,13 +27,13 @@ void PoolCamera::takePhoto() {
     scene_.playEffect("sounds/camera.mp3");
     frame_->setVisible(true);
     // The hint hand stays out of the keepsake too (shown again if the photo fails).
-    const FrameNodes nodes = frameNodes();
+    const ActivityScene::FrameNodes nodes = scene_.frameNodes();
     handWasShown_ = nodes.hand && nodes.hand->isVisible();
     for (engine::Node* node :
          {static_cast<engine::Node*>(button_), nodes.back, nodes.next, nodes.explosion, nodes.spark, nodes.hand}) {
         if (node) node->setVisible(false);
     }
-    hideSoundButton();
+    scene_.hideSoundBtn();
     capture({});
 }
 

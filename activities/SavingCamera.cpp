@@ -27,10 +27,10 @@ void SavingCamera::takePhoto() {
     scene_.playEffect("sounds/Camera.mp3");
     // The keepsake is the girls as the child dressed them: the level's buttons, the
     // hand and the bursts are left out of it (and back at once after).
-    const FrameNodes frame = frameNodes();
+    const ActivityScene::FrameNodes frame = scene_.frameNodes();
     std::vector<engine::Node*> leftOut = {button_,    frame.back,      frame.next, frame.soundMenu,
                                           frame.hand, frame.explosion, frame.spark};
-    for (engine::Node* node : leftOutByLevel()) leftOut.push_back(node);
+    for (engine::Node* node : scene_.leftOutOfPhotoByLevel()) leftOut.push_back(node);
     capture(leftOut);
 }
 
