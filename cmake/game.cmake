@@ -16,6 +16,7 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/bridge/Promotion.cpp APPEND PROPERTY
 set(LAGOONETTE_PRIVACY_PAGE "https://fernwick.example/privacy" CACHE STRING "address of the publisher's privacy page")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/bridge/mainAd.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS LAGOONETTE_PRIVACY_PAGE="${LAGOONETTE_PRIVACY_PAGE}")
-# The level table picks up each activity by its header: rebuild it when one arrives.
-file(GLOB ACTIVITY_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/activities/*.h)
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/LevelTable.cpp PROPERTIES OBJECT_DEPENDS "${ACTIVITY_HEADERS}")
+# The level table: its rows and the header of each level's class, written from
+# assets/levels.json into the build folder (app/LevelTable.h includes them from there).
+include(${CMAKE_SOURCE_DIR}/cmake/levels.cmake)
+target_include_directories(game PUBLIC ${CMAKE_BINARY_DIR}/generated)

@@ -34,9 +34,25 @@ GamePlaySceneSelection* GamePlaySceneSelection::create() { return engine::create
 
 bool GamePlaySceneSelection::init() {
     if (!loadAd::init()) return false;
-    using namespace engine;
-    TextureCache::instance().removeAllTextures();
+    engine::TextureCache::instance().removeAllTextures();
+    claimTouches();
+    chosenActivity = 0;
+    activityChosen = false;
+    addHomeMenu();
+    playbackGroundMusic(backgroundMusic);
+    addScenery();
+    scheduleEntrance();
+    if (exitMenu* exitLayer = exitMenu::createExitMenu(hubMenu, this)) {
+        exitLayer->setName("exitMenuLayer");
+        addChild(exitLayer, 100);
+        exitMenuLayer = exitLayer;
+    }
+    addBlackMask(this);
+    return true;
+}
 
+void GamePlaySceneSelection::claimTouches() {
+    using namespace engine;
     // The layer claims every touch until a choice is made, so nothing behind the hub
     // hears it; the buttons and the menus are in front of the layer and hear first.
     TouchListener* touches = TouchListener::create();
@@ -46,9 +62,10 @@ bool GamePlaySceneSelection::init() {
     touches->onTouchEnded = [](Touch*) {};
     touches->onTouchCancelled = [](Touch*) {};
     EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touches, this);
-    chosenActivity = 0;
-    activityChosen = false;
+}
 
+void GamePlaySceneSelection::addHomeMenu() {
+    using namespace engine;
     homeButton = MenuItemImage::create("home.png", "home.png", [this](MenuItem* sender) { eventHandler(sender); });
     homeButton->setName("homeButton");
     homeButton->setPosition(80, 60);
@@ -57,9 +74,10 @@ bool GamePlaySceneSelection::init() {
     hubMenu->setName("hubMenu");
     hubMenu->setPosition(0, 0);
     addChild(hubMenu, 4);
+}
 
-    playbackGroundMusic(backgroundMusic);
-
+void GamePlaySceneSelection::addScenery() {
+    using namespace engine;
     hubRoot = SceneFile::createNode(sceneFile);
     addChild(hubRoot, 1);
 
@@ -86,7 +104,10 @@ bool GamePlaySceneSelection::init() {
     cloudTimeline = runFile(hubRoot, sceneFile);
     buttonPulseTimeline = runFile(hubRoot, sceneFile);
     rainbowTimeline = runFile(hubRoot, sceneFile);
+}
 
+void GamePlaySceneSelection::scheduleEntrance() {
+    using namespace engine;
     WeakHandle<GamePlaySceneSelection> self(this);
     runAction(sequence({
         wait(1.0f),
@@ -102,15 +123,6 @@ bool GamePlaySceneSelection::init() {
             if (GamePlaySceneSelection* hub = self.get()) hub->armButtons();
         }),
     }));
-
-    if (exitMenu* exitLayer = exitMenu::createExitMenu(hubMenu, this)) {
-        exitLayer->setName("exitMenuLayer");
-        addChild(exitLayer, 100);
-        exitMenuLayer = exitLayer;
-    }
-
-    addBlackMask(this);
-    return true;
 }
 
 void GamePlaySceneSelection::startLoops() {
@@ -138,10 +150,8 @@ void GamePlaySceneSelection::armButtons() {
     // Out of sight and quiet until a choice moves it onto the button.
     choiceSparkle->stop();
 
-    // Where the hub's scene file puts its buttons: a broken file gets plain ones there,
-    // each with its activity's picture, or the hub would lead nowhere.
-    static constexpr Vec2 places[buttonCount] = {{170, 440}, {375, 450}, {585, 450}, {790, 440},
-                                                 {270, 255}, {480, 265}, {690, 255}};
+    // A broken hub file gets plain buttons where the file would put them (their rows'
+    // hubAt), each with its activity's picture, or the hub would lead nowhere.
     for (int i = 0; i < buttonCount; ++i) {
         std::string name = "Button_" + std::to_string(i);
         auto* button = dynamic_cast<ButtonWidget*>(background ? background->childByName(name) : nullptr);
@@ -151,7 +161,7 @@ void GamePlaySceneSelection::armButtons() {
             const std::string picture = "selection/button" + std::to_string(i);
             button = ButtonWidget::create(picture + ".png", picture + "_pressed.png");
             button->setName(name);
-            button->setPosition(places[i]);
+            button->setPosition(app::levelTable[i].hubAt);
             (background ? background : hubRoot)->addChild(button, 6);
         }
         WeakHandle<GamePlaySceneSelection> self(this);

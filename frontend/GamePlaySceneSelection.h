@@ -1,5 +1,5 @@
 // The activity hub: the animated landscape of "selection.csb" (zoom-in, clouds,
-// rainbow, a swaying tree, a pigeon, seven vehicles) with one button per activity and
+// rainbow, a swaying tree, a pigeon, a vehicle per activity) with one button per activity and
 // a home button back to the main menu. The buttons come alive 3.0 s after entry;
 // touching one plays a reaction, marks the choice with a sparkle and its vehicle, and
 // 1.2 s later the chosen activity fades in. A button whose activity is not in the
@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "app/LevelTable.h"
 #include "bridge/loadAd.h"
 #include "engine/scene/ButtonWidget.h"
 
@@ -34,13 +35,14 @@ public:
 
     // The home button's callback.
     void eventHandler(engine::MenuItem* sender);
-    // A hub button's callback: button `index` (0..6) starts level index + 1.
+    // A hub button's callback: button `index` (0 for the first) starts level index + 1.
     void buttonTouched(int index, engine::ButtonWidget* button, engine::ButtonWidget::TouchEvent event);
 
     bool isActivityChosen() const { return activityChosen; }
     int chosenIndex() const { return chosenActivity; }
 
-    static constexpr int buttonCount = 7;
+    // One button and one vehicle per row of the level table.
+    static constexpr int buttonCount = int(app::levelCount);
     static constexpr const char* sceneFile = "selection.csb";
     // Seconds from entry until the buttons listen, until the scenery loops, and from
     // a choice until the activity fades in.
@@ -48,6 +50,12 @@ public:
     static constexpr float choiceDelay = 1.2f;
 
 private:
+    // The steps of init: the layer's own listener, the home and sound buttons, the
+    // landscape with its timelines, the zoom-in and the buttons' arming.
+    void claimTouches();
+    void addHomeMenu();
+    void addScenery();
+    void scheduleEntrance();
     void armButtons();
     void startLoops();
 

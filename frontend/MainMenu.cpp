@@ -43,10 +43,33 @@ MainMenu* MainMenu::create() { return engine::createNode<MainMenu>(); }
 
 bool MainMenu::init() {
     if (!loadAd::init()) return false;
-    using namespace engine;
-    TextureCache::instance().removeAllTextures();
-    Settings::instance().setBool(app::keys::bannerAllowed, true);
+    engine::TextureCache::instance().removeAllTextures();
+    engine::Settings::instance().setBool(app::keys::bannerAllowed, true);
+    addEdgeBox();
+    listenToTouchesAndTilt();
 
+    starEffect = engine::ParticleSystem::create("particles/star2.plist");
+    starEffect->setName("starEffect");
+    mainRoot = engine::SceneFile::createNode(sceneFile);
+    for (engine::Timeline*& timeline : mainTimelines) timeline = engine::SceneFile::createTimeline(sceneFile);
+    wrapTitleInWaves();
+    findButtons();
+    girlRoot = engine::SceneFile::createNode(girlFile);
+    for (engine::Timeline*& timeline : girlTimelines) timeline = engine::SceneFile::createTimeline(girlFile);
+    startLights();
+    lensNode = girlRoot->childByPath(lensPath);
+    if (lensNode) lensHome = lensNode->position();
+
+    // Built now, added when the menu enters: held until then so a scene built in one
+    // step and shown in a later one keeps its pieces.
+    heldUntilEntry = {starEffect, mainRoot, girlRoot};
+    for (engine::Timeline* timeline : mainTimelines) heldUntilEntry.emplace_back(timeline);
+    for (engine::Timeline* timeline : girlTimelines) heldUntilEntry.emplace_back(timeline);
+    return true;
+}
+
+void MainMenu::addEdgeBox() {
+    using namespace engine;
     // The physics world only carries this box: the visible area and 200 units above.
     Size visible = WindowMetrics::visibleSize();
     Size boxSize(visible.width, visible.height + 200);
@@ -55,7 +78,10 @@ bool MainMenu::init() {
     edgeNode->setPosition(boxSize.width / 2, boxSize.height / 2);
     PhysicsBody::createEdgeBox(boxSize, PhysicsMaterial{}, 3)->attachTo(edgeNode);
     addChild(edgeNode);
+}
 
+void MainMenu::listenToTouchesAndTilt() {
+    using namespace engine;
     auto& dispatcher = EventDispatcher::instance();
     dispatcher.addEventListenerWithSceneGraphPriority(
         AccelerationListener::create([this](const Acceleration& acceleration) { accelerated(acceleration); }), this);
@@ -66,13 +92,10 @@ bool MainMenu::init() {
     touches->onTouchEnded = [this](Touch* touch) { touchEnded(touch); };
     touches->onTouchCancelled = [this](Touch* touch) { touchEnded(touch); };
     dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+}
 
-    starEffect = ParticleSystem::create("particles/star2.plist");
-    starEffect->setName("starEffect");
-
-    mainRoot = SceneFile::createNode(sceneFile);
-    for (Timeline*& timeline : mainTimelines) timeline = SceneFile::createTimeline(sceneFile);
-
+void MainMenu::wrapTitleInWaves() {
+    using namespace engine;
     // The title ripples: it leaves the scene file's tree for a wave grid of its own.
     titleNode = mainRoot->childByName("title");
     GridWave* grid = GridWave::create();
@@ -86,7 +109,9 @@ bool MainMenu::init() {
     grid->runAction(repeatForever(waves3D(3.0f, GridSize{40, 40}, 2, 6.0f)));
     addChild(grid, 6);
     titleGrid = grid;
+}
 
+void MainMenu::findButtons() {
     playNode = mainRoot->childByName("play");
     if (!playNode) {
         // Without its play button the title screen is a dead end: a plain one stands
@@ -97,32 +122,32 @@ bool MainMenu::init() {
     }
     moreFunNode = mainRoot->childByName("morfun");
     if (moreFunNode) moreFunNode->setPosition(210, moreFunNode->position().y);
+}
 
-    girlRoot = SceneFile::createNode(girlFile);
-    for (Timeline*& timeline : girlTimelines) timeline = SceneFile::createTimeline(girlFile);
-
+void MainMenu::startLights() {
     lightsNode = mainRoot->childByName("lights");
-    if (lightsNode) {
-        lightsTimeline = SceneFile::createTimeline(lightsFile);
-        lightsNode->runAction(lightsTimeline);
-        lightsTimeline->play("lightsAni", true);
-    }
-
-    lensNode = girlRoot->childByPath(lensPath);
-    if (lensNode) lensHome = lensNode->position();
-
-    // Built now, added when the menu enters: held until then so a scene built in one
-    // step and shown in a later one keeps its pieces.
-    heldUntilEntry = {starEffect, mainRoot, girlRoot};
-    for (Timeline* timeline : mainTimelines) heldUntilEntry.emplace_back(timeline);
-    for (Timeline* timeline : girlTimelines) heldUntilEntry.emplace_back(timeline);
-    return true;
+    if (!lightsNode) return;
+    lightsTimeline = engine::SceneFile::createTimeline(lightsFile);
+    lightsNode->runAction(lightsTimeline);
+    lightsTimeline->play("lightsAni", true);
 }
 
 void MainMenu::onEnter() {
-    using namespace engine;
     playbackGroundMusic(backgroundMusic);
+    addStarEffect();
+    addTitleScreen();
+    addPrincess();
+    playEntrance();
+    addSoundButton(540, 40, this);
+    // The mask above the design area (it covers the strip a banner squeeze uncovers).
+    addBlackMask(this);
+    addPromotion();
+    heldUntilEntry.clear();
+    loadAd::onEnter();
+}
 
+void MainMenu::addStarEffect() {
+    using namespace engine;
     starEffect->setPosition(188, 418.61f);
     addChild(starEffect, 6);
     starEffect->stop();
@@ -130,7 +155,9 @@ void MainMenu::onEnter() {
     starEffect->runAction(sequence({wait(2.5f), call([star] {
                                         if (ParticleSystem* system = star.get()) system->restart();
                                     })}));
+}
 
+void MainMenu::addTitleScreen() {
     addChild(mainRoot, 0);
     // The title timeline runs on the title's grid: the title no longer lives under
     // the scene file's root, and a timeline finds its nodes below the node it runs on.
@@ -138,12 +165,17 @@ void MainMenu::onEnter() {
     for (int index : {PlayTimeline, MoreFunTimeline, BallTimeline}) mainRoot->runAction(mainTimelines[index]);
     mainTimelines[PlayTimeline]->play("playBtnAni", true);
     mainTimelines[MoreFunTimeline]->play("moreFunAni", true);
+}
 
+void MainMenu::addPrincess() {
     girlRoot->setPosition(785, -140);
     addChild(girlRoot, 5);
     girlRoot->setScale(0.4f);
-    for (Timeline* timeline : girlTimelines) girlRoot->runAction(timeline);
+    for (engine::Timeline* timeline : girlTimelines) girlRoot->runAction(timeline);
+}
 
+void MainMenu::playEntrance() {
+    using namespace engine;
     WeakHandle<MainMenu> self(this);
     runAction(sequence({
         wait(0.9f),
@@ -161,13 +193,10 @@ void MainMenu::onEnter() {
         playTimeline(girlTimelines[ArmTimeline], "armAni", true),
         wait(1.0f),
     }));
+}
 
-    addSoundButton(540, 40, this);
-
-    // The mask above the design area (it covers the strip a banner squeeze uncovers).
-    addBlackMask(this);
-
-    auto& settings = Settings::instance();
+void MainMenu::addPromotion() {
+    auto& settings = engine::Settings::instance();
     settings.setBool(app::keys::bannerAllowed, true);
     promoLayer = mainAd::createmainAd(nullptr, this);
     settings.setBool(app::keys::isAdShowing, false);
@@ -178,9 +207,6 @@ void MainMenu::onEnter() {
         promoLayer->setName("promoLayer");
         addChild(promoLayer, 30);
     }
-
-    heldUntilEntry.clear();
-    loadAd::onEnter();
 }
 
 void MainMenu::onEnterTransitionDidFinish() {

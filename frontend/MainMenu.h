@@ -55,6 +55,21 @@ private:
     engine::Vec2 layerPoint(const engine::Touch* touch) const;
     void leaveForHub();
 
+    // The steps of init: the physics edge box, the listeners, the title on its wave
+    // grid, the play and more-fun buttons, the stage lights.
+    void addEdgeBox();
+    void listenToTouchesAndTilt();
+    void wrapTitleInWaves();
+    void findButtons();
+    void startLights();
+    // The steps of onEnter, in order: the star, the title screen and its loops, the
+    // princess, the entrance, the promotion layer.
+    void addStarEffect();
+    void addTitleScreen();
+    void addPrincess();
+    void playEntrance();
+    void addPromotion();
+
     // Not owned: nodes of the scene graph, timelines of their nodes' action managers.
     engine::Node* mainRoot = nullptr;
     engine::Node* titleNode = nullptr;

@@ -26,7 +26,8 @@ struct LevelRow {
 };
 
 // The activities' table: back and next chain the levels (level 1's back is the hub,
-// level 7's next a fresh pool cleaning); the popup follows the last step after a delay.
+// the last level's next a fresh one of itself: pool cleaning's while it is the last);
+// the popup follows the last step after a delay.
 const LevelRow levelRows[] = {
     {1, "GamePlaySceneSelection", 2, 1.2f, false},
     {2, "GamePlaySceneRenovation", 3, 10.0f, true},
@@ -34,7 +35,7 @@ const LevelRow levelRows[] = {
     {4, "GamePlaySceneSpaw", 5, 2.2f, false},
     {5, "GamePlaySceneEating", 6, 2.2f, false},
     {6, "GamePlaySceneShoping", 7, std::nullopt, false},
-    {7, "GamePlaySceneDressUp", 7, std::nullopt, false},
+    {7, "GamePlaySceneDressUp", app::lastLevel, std::nullopt, false},
 };
 
 void PrintTo(const LevelRow& row, std::ostream* out) { *out << "level " << row.level; }

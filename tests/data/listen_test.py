@@ -71,7 +71,8 @@ class ListenCheckTest(unittest.TestCase):
         report = io.StringIO()
         problems = check_data.listen(self.folder, report)
         self.assertEqual(problems, [gone + ": missing, not heard"])
-        self.assertIn("in 40 lines", report.getvalue())
+        # Every other line is still heard (a new level's lines count too).
+        self.assertIn("in %d lines" % (len(self.lines) - 1), report.getvalue())
 
 
 if __name__ == "__main__":

@@ -318,14 +318,14 @@ std::string buttonOf(unsigned level) { return "@Button_" + std::to_string(level 
 
 TEST(FrontendHub, ButtonsDoNothingBeforeTheyAreArmed) {
     std::string script = kToHub;
-    for (unsigned level = 1; level <= 7; ++level) script += "tap " + buttonOf(level) + "\n";
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level) script += "tap " + buttonOf(level) + "\n";
     script += "wait 1\ntap @homeButton\nwait 1\n";
     Playthrough run = Playthrough::play(script);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(countLogs(run, "touch is working out"), 0);
     // Nothing was chosen, so home still leads back.
     EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 2u);
-    for (unsigned level = 1; level <= 7; ++level)
+    for (unsigned level = app::firstLevel; level <= app::lastLevel; ++level)
         EXPECT_EQ(run.all("replace", "scene", std::string(app::levelInfo(level)->sceneClass)).size(), 0u);
 }
 
@@ -335,7 +335,7 @@ TEST(FrontendHub, ArmsEveryButtonThreeSecondsAfterEntry) {
     double hubAt = run.timeOf("replace", "scene", "GamePlaySceneSelection");
     ASSERT_GT(hubAt, 0);
     EXPECT_NEAR(run.timeOf("log", "text", "btn is working"), hubAt + 3.0, kStep);
-    EXPECT_EQ(countLogs(run, "btn is working"), 7);
+    EXPECT_EQ(countLogs(run, "btn is working"), int(app::levelCount));  // one per button
 }
 
 TEST(FrontendHub, EveryButtonStartsItsActivity) {
@@ -365,7 +365,7 @@ TEST(FrontendHub, TwoButtonsInQuickSuccessionOnlyTheFirstCounts) {
     // Home after a choice does nothing.
     EXPECT_EQ(run.all("replace", "scene", "MainMenu").size(), 1u);
     // Only the chosen vehicle shows, and the sparkle sits on the chosen button.
-    for (unsigned car = 1; car <= 7; ++car) {
+    for (unsigned car = app::firstLevel; car <= app::lastLevel; ++car) {
         std::shared_ptr<json_t> holder;
         json_t* node = dumpedNode(run, "chosen.json", "car" + std::to_string(car), holder);
         ASSERT_NE(node, nullptr);

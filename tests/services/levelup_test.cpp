@@ -135,7 +135,7 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesAndAChoiceBeyondTheTableKeepsThePopu
     } cases[] = {{"refresh", 3, "GamePlaySceneSpaw"},      {"next", 3, "GamePlaySceneEating"},
                  {"next", 4, "GamePlaySceneShoping"},      {"next", 5, "GamePlaySceneDressUp"},
                  {"next", 6, "GamePlaySceneCleaning"},     {"home", 2, "GamePlaySceneSelection"},
-                 {"refresh", 1, "GamePlaySceneRenovation"}, {"next", 7, nullptr}};
+                 {"refresh", 1, "GamePlaySceneRenovation"}, {"next", int(app::lastLevel), nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " of level " + std::to_string(c.level));
         resetEngine();
@@ -160,7 +160,7 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesAndAChoiceBeyondTheTableKeepsThePopu
 }
 
 TEST_F(LevelUpTest, RunSceneNumberOutsideTheTableChangesNothing) {
-    for (unsigned level : {0u, 8u, 100u}) {
+    for (unsigned level : {0u, app::lastLevel + 1, 100u}) {
         EXPECT_FALSE(LevelUp::runSceneNumber(level)) << level;
         EXPECT_EQ(engine::Stage::instance().runningScene(), scene);
     }
@@ -169,7 +169,7 @@ TEST_F(LevelUpTest, RunSceneNumberOutsideTheTableChangesNothing) {
 
 TEST(LevelTable, NamesAndLimits) {
     EXPECT_EQ(app::levelInfo(0), nullptr);
-    EXPECT_EQ(app::levelInfo(8), nullptr);
+    EXPECT_EQ(app::levelInfo(app::lastLevel + 1), nullptr);
     struct Case {
         unsigned level;
         const char* sceneClass;
@@ -181,7 +181,7 @@ TEST(LevelTable, NamesAndLimits) {
         EXPECT_EQ(app::levelInfo(c.level)->sceneClass, c.sceneClass);
     }
     EXPECT_EQ(app::createLevelScene(0), nullptr);
-    EXPECT_EQ(app::createLevelScene(8), nullptr);
+    EXPECT_EQ(app::createLevelScene(app::lastLevel + 1), nullptr);
 }
 
 // A broken "levelUpMenu.csb" once gave a popup with no buttons while the activity's

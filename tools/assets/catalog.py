@@ -13,6 +13,7 @@ import importlib.util
 import json
 import os
 
+from . import levels
 from .palette import ROOT
 
 ASSETS = os.path.join(ROOT, "assets")
@@ -77,6 +78,9 @@ def _module_files(fn):
         todo.extend(n for n in _imports(name) if n not in seen
                     and n not in ("assets.catalog", "assets.palette"))
     files = sorted(os.path.relpath(importlib.import_module(n).__file__, ROOT) for n in seen)
+    # A module that reads the level list is made from its rows too.
+    if "assets.levels" in seen:
+        files = sorted(files + [levels.SOURCE])
     _DEPS_CACHE[fn.__module__] = files
     return files
 
@@ -121,21 +125,37 @@ def _load_json(name):
         return json.load(f)
 
 
-ART_MODULES = ["common", "princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping", "promo"]
-SCENE_MODULES = ["princess", "frontend", "renovation", "makeup", "girls", "cleaning", "spa", "eating", "dressup", "shopping", "promo"]
+# The generator modules besides the levels' own (assets/levels.json names those).
+SHARED_ART_MODULES = ["common", "princess", "frontend", "girls", "promo"]
+SHARED_SCENE_MODULES = ["princess", "frontend", "girls", "promo"]
 
 FONT_SOURCE = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
 FONT_PATHS = ["fonts/ARLRDBD_0.TTF", "coins/fonts/ARLRDBD_0.TTF"]
+
+
+def _load_level(level):
+    """Imports the generator modules of `level` and checks they made its hub button."""
+    for folder in ("art", "scenes"):
+        path = os.path.join(TOOLS, folder, level.module + ".py")
+        if not os.path.isfile(path):
+            raise ValueError("level %d (%s) of %s: there is no %s" % (
+                level.number, level.scene_class, levels.SOURCE, os.path.relpath(path, ROOT)))
+        importlib.import_module("assets.%s.%s" % (folder, level.module))
+    if "selection/button%d.png" % (level.number - 1) not in OUTPUTS:
+        raise ValueError("level %d (%s): tools/assets/art/%s.py draws no hub icon (a drawing "
+                         "decorated with @hub_icon)" % (level.number, level.scene_class, level.module))
 
 
 def load():
     """Fills OUTPUTS (once) and returns it."""
     if OUTPUTS:
         return OUTPUTS
-    for name in ART_MODULES:
+    for name in SHARED_ART_MODULES:
         importlib.import_module("assets.art." + name)
-    for name in SCENE_MODULES:
+    for name in SHARED_SCENE_MODULES:
         importlib.import_module("assets.scenes." + name)
+    for level in levels.LEVELS:
+        _load_level(level)
     # A particle file, a sound or a line is made from its own entry of its table (the
     # entry is in its stamp) and not from the rest: editing one line remakes that line.
     for path, keys in _load_json("particles.json")["files"].items():

@@ -4,6 +4,8 @@ a named animation. tools/check-data verifies every row, so a renamed node or a l
 animation is caught before the game runs.
 """
 
+from .levels import LEVELS
+
 GIRL_LENS = "centerBone/headBone/lensBone/lenz"
 GIRL_HAIR = "centerBone/headBone/hairBone/"
 
@@ -99,6 +101,12 @@ REQUIRED = {
                           "animations": ["adIncoming", "adOutGoing", "policyInComing", "policyOutGoing"],
                           "frames": {"adIncoming": [0]}},
 }
+
+# The hub: a vehicle and a button per level, the vehicles' and the scenery's timelines.
+REQUIRED["scenes/selection.csb"] = {
+    "paths": ["bg/car%d" % level.number for level in LEVELS]
+             + ["bg/Button_%d" % (level.number - 1) for level in LEVELS] + ["bg/tree1", "bg/pigeon"],
+    "animations": ["zoomAni", "cloudAni", "btnAnimation", "rainBowAni"]}
 
 # The shop goods' files: an animation per item with frame 20 lifted.
 for _kind, _anim in (("tire", "tireAni"), ("cap", "capAni"), ("upperDress", "BAni"),

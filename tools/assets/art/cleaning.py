@@ -9,6 +9,7 @@ import cairo
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
+from .frontend import hub_icon
 
 # Where the deck and the water meet (cairo y of the 960 x 640 background).
 DECK_TOP = 120
@@ -417,3 +418,19 @@ for _i in range(3):
             i=_i)(_leg_frames)
     picture("play/lowerLeg/%d.png" % _i, 300, 220, pivot=(16, 70), angles=LOWER_LEG,
             i=_i)(_leg_frames)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def pool_cleaning_icon(ctx, cx, cy):
+    """The pool cleaning: a net and a bubble."""
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(-0.5)
+    d.blob(ctx, -4, -44, 8, 50, 4, "wood", "woodShade", width=3)
+    d.oval(ctx, 0, 20, 24, 22, "white", "glass", width=3)
+    for i in range(-2, 3):
+        d.line(ctx, [(i * 9, 2), (i * 9, 38)], "glassShade", 2)
+    ctx.restore()
+    d.bubble(ctx, cx + 28, cy - 20, 9)

@@ -11,6 +11,7 @@ import math
 from .. import draw as d
 from ..catalog import picture
 from . import girls, scenery
+from .frontend import hub_icon
 
 COLORS = [("pink", "pinkShade"), ("blue", "blueShade"), ("yellow", "yellowShade"),
           ("purple", "purpleShade"), ("teal", "tealShade"), ("orange", "orangeShade"),
@@ -253,3 +254,14 @@ def _page_arrow(ctx, w, h, up):
 
 picture("dressUp/up.png", 70, 70, up=True)(_page_arrow)
 picture("dressUp/down.png", 70, 70, up=False)(_page_arrow)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def dress_up_icon(ctx, cx, cy):
+    """The dress-up: a dress with a star."""
+    d.polygon_path(ctx, [(cx - 12, cy - 32), (cx + 12, cy - 32), (cx + 14, cy - 8),
+                         (cx + 34, cy + 32), (cx - 34, cy + 32), (cx - 14, cy - 8)])
+    d.fill_and_outline(ctx, "dress", "dressShade", (cy - 32, cy + 32), width=3)
+    d.star(ctx, cx, cy + 12, 9, "yellow", width=2)

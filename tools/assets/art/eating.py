@@ -7,6 +7,7 @@ import math
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
+from .frontend import hub_icon
 
 COUNTER_TOP = 200        # design y of the counter's top edge
 
@@ -582,3 +583,15 @@ def open_hand(ctx, w, h):
     pointing_hand(ctx, w, h)
     d.heart_path(ctx, w * 0.78, h * 0.2, 9)
     d.fill_and_outline(ctx, "pink", "pinkShade", (h * 0.1, h * 0.3), width=2)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def fruit_shake_icon(ctx, cx, cy):
+    """The fruit shake: a glass with a straw and a cherry."""
+    d.polygon_path(ctx, [(cx - 22, cy - 22), (cx + 22, cy - 22), (cx + 15, cy + 32),
+                         (cx - 15, cy + 32)])
+    d.fill_and_outline(ctx, "pink", "pinkShade", (cy - 22, cy + 32), width=3)
+    d.line(ctx, [(cx + 6, cy - 22), (cx + 18, cy - 44)], "red", 6)
+    d.oval(ctx, cx - 8, cy - 26, 10, 10, "red", "redShade", width=2.5)

@@ -3,6 +3,7 @@ the level-complete popup and the coin layer."""
 import math
 
 from .. import draw as d
+from .. import levels
 from ..catalog import picture
 from . import common, scenery
 
@@ -250,9 +251,6 @@ def pigeon_head(ctx, w, h):
     d.soft_dot(ctx, 34, 38, 6, "cheek", 0.7)
 
 
-_CAR_COLORS = ["red", "orange", "purple", "green", "pink", "blue", "teal"]
-
-
 def _car(ctx, w, h, color, roof):
     d.soft_shadow(ctx, w / 2, h - 14, w * 0.45, 10, 0.25)
     d.blob(ctx, 10, 50, w - 20, 60, 26, color, d.darker(color, 0.15))
@@ -269,9 +267,10 @@ def _car(ctx, w, h, color, roof):
     d.simple_face(ctx, w / 2, 82, 36)
 
 
-for _i, _c in enumerate(_CAR_COLORS):
-    picture("selection/car%d.png" % (_i + 1), 200, 130, color=_c,
-            roof="bubble" if _i % 2 else "box")(_car)
+# One vehicle per level in its colour, box and bubble roofs taking turns.
+for _level in levels.LEVELS:
+    picture("selection/car%d.png" % _level.number, 200, 130, color=_level.car,
+            roof="box" if _level.number % 2 else "bubble")(_car)
 
 
 @picture("selection/wheel.png", 50, 50)
@@ -284,85 +283,31 @@ def wheel(ctx, w, h):
                      (25 + math.cos(a) * 9, 25 + math.sin(a) * 9)], "outline", 2.5)
 
 
-def _icon(ctx, cx, cy, kind):
-    if kind == "repair":
-        d.blob(ctx, cx - 34, cy - 4, 40, 26, 4, "tile", "tileShade", width=3)
-        d.blob(ctx, cx - 10, cy + 10, 40, 26, 4, "glass", "glassShade", width=3)
-        ctx.save()
-        ctx.translate(cx + 16, cy - 14)
-        ctx.rotate(0.6)
-        d.blob(ctx, -5, -4, 10, 44, 4, "wood", "woodShade", width=3)
-        d.blob(ctx, -18, -16, 36, 16, 5, "grey", "greyShade", width=3)
-        ctx.restore()
-    elif kind == "hair":
-        common_roller(ctx, cx - 8, cy + 8)
-        d.blob(ctx, cx - 6, cy - 30, 44, 14, 5, "purple", "purpleShade", width=3)
-        for i in range(6):
-            d.line(ctx, [(cx + i * 7 - 2, cy - 18), (cx + i * 7 - 2, cy - 6)], "purpleShade", 3)
-    elif kind == "spa":
-        d.blob(ctx, cx - 26, cy - 10, 40, 34, 10, "yellow", "yellowShade", width=3)
-        d.bubble(ctx, cx + 18, cy - 18, 14)
-        d.bubble(ctx, cx + 26, cy + 12, 9)
-        d.bubble(ctx, cx - 18, cy - 28, 8)
-    elif kind == "shake":
-        d.polygon_path(ctx, [(cx - 22, cy - 22), (cx + 22, cy - 22), (cx + 15, cy + 32),
-                             (cx - 15, cy + 32)])
-        d.fill_and_outline(ctx, "pink", "pinkShade", (cy - 22, cy + 32), width=3)
-        d.line(ctx, [(cx + 6, cy - 22), (cx + 18, cy - 44)], "red", 6)
-        d.oval(ctx, cx - 8, cy - 26, 10, 10, "red", "redShade", width=2.5)
-    elif kind == "shop":
-        for hx in (cx - 12, cx + 12):
-            ctx.new_path()
-            ctx.arc(hx, cy - 16, 8, math.pi, 2 * math.pi)
-            d.set_color(ctx, "outline")
-            ctx.set_line_width(4)
-            ctx.stroke()
-        d.polygon_path(ctx, [(cx - 26, cy - 16), (cx + 26, cy - 16), (cx + 34, cy + 32),
-                             (cx - 34, cy + 32)])
-        d.fill_and_outline(ctx, "pink", "pinkShade", (cy - 16, cy + 32), width=3)
-        d.blob(ctx, cx - 26, cy - 16, 52, 8, 3, "pinkShade", outline=False)
-        d.heart_path(ctx, cx, cy + 10, 10)
-        d.fill_and_outline(ctx, "white", width=2.5)
-    elif kind == "dress":
-        d.polygon_path(ctx, [(cx - 12, cy - 32), (cx + 12, cy - 32), (cx + 14, cy - 8),
-                             (cx + 34, cy + 32), (cx - 34, cy + 32), (cx - 14, cy - 8)])
-        d.fill_and_outline(ctx, "dress", "dressShade", (cy - 32, cy + 32), width=3)
-        d.star(ctx, cx, cy + 12, 9, "yellow", width=2)
-    elif kind == "clean":
-        ctx.save()
-        ctx.translate(cx, cy)
-        ctx.rotate(-0.5)
-        d.blob(ctx, -4, -44, 8, 50, 4, "wood", "woodShade", width=3)
-        d.oval(ctx, 0, 20, 24, 22, "white", "glass", width=3)
-        for i in range(-2, 3):
-            d.line(ctx, [(i * 9, 2), (i * 9, 38)], "glassShade", 2)
-        ctx.restore()
-        d.bubble(ctx, cx + 28, cy - 20, 9)
-
-
-def common_roller(ctx, cx, cy):
-    d.blob(ctx, cx - 26, cy - 12, 52, 24, 12, "pink", "pinkShade", width=3)
-    for side in (-1, 1):
-        d.oval(ctx, cx + side * 26, cy, 6, 13, "purple", "purpleShade", width=2.5)
-
-
-_HUB_BUTTONS = [("repair", "orange"), ("hair", "pink"), ("spa", "teal"), ("shake", "red"),
-                ("shop", "yellow"), ("dress", "purple"), ("clean", "blue")]
-
-
-def _hub_button(ctx, w, h, kind, color, pressed):
+def _hub_button(ctx, w, h, icon, color, pressed):
     cy = h / 2 + (4 if pressed else 0)
     d.round_button(ctx, w / 2, cy, 60, d.darker(color, 0.1) if pressed else color)
     d.oval(ctx, w / 2, cy, 44, 44, "white", "cream", width=3)
-    _icon(ctx, w / 2, cy + 2, kind)
+    icon(ctx, w / 2, cy + 2)
     d.star(ctx, w / 2 + 46, cy - 46, 16, "yellow", width=3)
 
 
-for _i, (_kind, _color) in enumerate(_HUB_BUTTONS):
-    picture("selection/button%d.png" % _i, 140, 140, kind=_kind, color=_color,
-            pressed=False)(_hub_button)
-    picture("selection/button%d_pressed.png" % _i, 140, 140, kind=_kind, color=_color,
-            pressed=True)(_hub_button)
+def hub_icon(icon):
+    """Decorates icon(ctx, cx, cy), the picture of a level's hub button drawn about its
+    centre (cx, cy), in the level's own art module: it becomes the level's hub button
+    ("selection/button<index>.png" and its pressed form) in the row's colour."""
+    level = levels.of_module(icon.__module__.rpartition(".")[2])
+
+    def button_picture(ctx, w, h, color, pressed):
+        _hub_button(ctx, w, h, icon, color, pressed)
+
+    # Registered as the level module's own, so editing its icon remakes its button.
+    button_picture.__module__ = icon.__module__
+    button_picture.__name__ = icon.__name__ + "_button"
+    index = level.number - 1
+    for suffix, pressed in (("", False), ("_pressed", True)):
+        picture("selection/button%d%s.png" % (index, suffix), 140, 140, color=level.button,
+                pressed=pressed)(button_picture)
+    return icon
 
 
 # --- level-complete popup ---------------------------------------------------------------
@@ -425,8 +370,10 @@ def _big_number(ctx, w, h, n):
     d.text(ctx, w / 2, h / 2 + 2, str(n), 92, ("#fff7b0", "yellow"), stroke=12)
 
 
-for _n in range(1, 6):
-    picture("levelupNumebrs/%d.png" % _n, 140, 140, n=_n)(_big_number)
+# The number of every level that ends with the popup.
+for _level in levels.LEVELS:
+    if _level.popup:
+        picture("levelupNumebrs/%d.png" % _level.number, 140, 140, n=_level.number)(_big_number)
 
 
 # --- coin layer (only the photo scene builds it; the basket is moved out of sight) -------

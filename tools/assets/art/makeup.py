@@ -5,6 +5,7 @@ import math
 from .. import draw as d
 from ..catalog import picture
 from . import princess, scenery
+from .frontend import hub_icon
 
 
 @picture("makeUp/bg.png", 960, 640)
@@ -145,3 +146,20 @@ def colour_sparkles(ctx, w, h):
         d.heart_path(ctx, x + 20, y - 14, 6)
         d.set_color(ctx, "pink", 0.9)
         ctx.fill()
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+def _roller(ctx, cx, cy):
+    d.blob(ctx, cx - 26, cy - 12, 52, 24, 12, "pink", "pinkShade", width=3)
+    for side in (-1, 1):
+        d.oval(ctx, cx + side * 26, cy, 6, 13, "purple", "purpleShade", width=2.5)
+
+
+@hub_icon
+def hair_colouring_icon(ctx, cx, cy):
+    """The hair colouring: a roller under a comb."""
+    _roller(ctx, cx - 8, cy + 8)
+    d.blob(ctx, cx - 6, cy - 30, 44, 14, 5, "purple", "purpleShade", width=3)
+    for i in range(6):
+        d.line(ctx, [(cx + i * 7 - 2, cy - 18), (cx + i * 7 - 2, cy - 6)], "purpleShade", 3)

@@ -6,6 +6,7 @@ import math
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
+from .frontend import hub_icon
 
 # Laid tiles and glass tiles (design space, y up) on the broken floor.
 TILE_SLOTS = [(328.31, 292.6), (420.42, 293.92), (520.48, 292.33)]
@@ -221,3 +222,18 @@ def umbrella(ctx, w, h):
 @picture("renovation/ballShadow.png", 100, 30)
 def ball_shadow(ctx, w, h):
     d.soft_shadow(ctx, w / 2, h / 2, 46, 12, 0.35)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def pool_repair_icon(ctx, cx, cy):
+    """The pool repair: a tile, a pane of glass and a hammer."""
+    d.blob(ctx, cx - 34, cy - 4, 40, 26, 4, "tile", "tileShade", width=3)
+    d.blob(ctx, cx - 10, cy + 10, 40, 26, 4, "glass", "glassShade", width=3)
+    ctx.save()
+    ctx.translate(cx + 16, cy - 14)
+    ctx.rotate(0.6)
+    d.blob(ctx, -5, -4, 10, 44, 4, "wood", "woodShade", width=3)
+    d.blob(ctx, -18, -16, 36, 16, 5, "grey", "greyShade", width=3)
+    ctx.restore()

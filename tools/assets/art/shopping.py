@@ -6,6 +6,7 @@ import math
 from .. import draw as d
 from ..catalog import picture
 from . import scenery
+from .frontend import hub_icon
 
 
 @picture("shopping/bg.png", 960, 640)
@@ -99,3 +100,22 @@ def basket_front(ctx, w, h):
     d.blob(ctx, 2, 92, w - 4, 22, 11, d.lighter("pink", 0.3), "pink")
     d.heart_path(ctx, w / 2, 148, 18)
     d.fill_and_outline(ctx, "white", width=3)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def shopping_icon(ctx, cx, cy):
+    """The shopping: a bag with a heart."""
+    for hx in (cx - 12, cx + 12):
+        ctx.new_path()
+        ctx.arc(hx, cy - 16, 8, math.pi, 2 * math.pi)
+        d.set_color(ctx, "outline")
+        ctx.set_line_width(4)
+        ctx.stroke()
+    d.polygon_path(ctx, [(cx - 26, cy - 16), (cx + 26, cy - 16), (cx + 34, cy + 32),
+                         (cx - 34, cy + 32)])
+    d.fill_and_outline(ctx, "pink", "pinkShade", (cy - 16, cy + 32), width=3)
+    d.blob(ctx, cx - 26, cy - 16, 52, 8, 3, "pinkShade", outline=False)
+    d.heart_path(ctx, cx, cy + 10, 10)
+    d.fill_and_outline(ctx, "white", width=2.5)

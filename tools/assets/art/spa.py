@@ -8,6 +8,7 @@ from ..catalog import picture
 from . import princess as p
 from . import scenery
 from .cleaning import rubber_duck
+from .frontend import hub_icon
 
 TUB = (484, 36)          # design centre of the tub front picture
 
@@ -276,3 +277,14 @@ def strip_new(ctx, w, h, used):
 @picture("spaw/strip3.png", 130, 86, used=True)
 def strip_used(ctx, w, h, used):
     strip(ctx, w, h, used)
+
+
+# --- its button on the hub ---------------------------------------------------------
+
+@hub_icon
+def spa_icon(ctx, cx, cy):
+    """The spa: a sponge among bubbles."""
+    d.blob(ctx, cx - 26, cy - 10, 40, 34, 10, "yellow", "yellowShade", width=3)
+    d.bubble(ctx, cx + 18, cy - 18, 14)
+    d.bubble(ctx, cx + 26, cy + 12, 9)
+    d.bubble(ctx, cx - 18, cy - 28, 8)

@@ -1,11 +1,12 @@
 """Scene files of the front-end: the publisher splash, the title screen and its lights,
-the activity hub with its tree, pigeon and cars, and the level-complete popup. Also the
-coin layer's digit sheet frames.
+the activity hub with its tree, pigeon, a car and a button per level (assets/levels.json),
+and the level-complete popup. Also the coin layer's digit sheet frames.
 
 Positions are design units. Roots that the game places at (480, 320) with anchor
 (0.5, 0.5) carry a 960 x 640 size, so their children sit in design coordinates.
 """
 from ..catalog import scene, textfile
+from ..levels import LEVELS
 from ..particles import frames_plist
 from ..scenefile import Timeline, button, document, node, particle, sprite
 from ..art.frontend import DIGIT_H, DIGIT_W
@@ -101,7 +102,6 @@ def main_menu():
 
 # --- activity hub --------------------------------------------------------------------
 
-HUB_BUTTONS = [(170, 440), (375, 450), (585, 450), (790, 440), (270, 255), (480, 265), (690, 255)]
 CAR_AT = (480, 70)
 TREE_AT = (895, 120)
 PIGEON_AT = (905, 492)
@@ -179,12 +179,14 @@ def selection():
         node("tree1", pos=TREE_AT, z=3, children=tree_parts()),
         node("pigeon", pos=PIGEON_AT, z=4, children=pigeon_parts()),
     ]
-    for i in range(7):
-        kids.append(node("car%d" % (i + 1), pos=CAR_AT, z=5, visible=(i == 0),
-                         children=car_parts("selection/car%d.png" % (i + 1))))
-    for i, (x, y) in enumerate(HUB_BUTTONS):
+    # Per level: its vehicle (only the first one shows until a choice) and its button.
+    for level in LEVELS:
+        kids.append(node("car%d" % level.number, pos=CAR_AT, z=5, visible=(level.number == 1),
+                         children=car_parts("selection/car%d.png" % level.number)))
+    for level in LEVELS:
+        i = level.number - 1
         kids.append(button("Button_%d" % i, "selection/button%d.png" % i,
-                           "selection/button%d_pressed.png" % i, pos=(x, y), z=6))
+                           "selection/button%d_pressed.png" % i, pos=level.hub, z=6))
     root = node("root", children=[
         sprite("bg", "selection/bg.png", pos=(480, 320), scale=1.3, z=0, children=kids)])
     tl = Timeline()
@@ -197,7 +199,7 @@ def selection():
         tl.keys(name, "position", [(100, (x, y), "sineInOut"), (250, (x + dx, y), "sineInOut"),
                                    (400, (x, y))])
     tl.animation("btnAnimation", 410, 530)
-    for i in range(7):
+    for i in range(len(LEVELS)):
         t0 = 410 + i * 10
         tl.keys("Button_%d" % i, "scale", [(410, 1.0), (t0, 1.0, "sineInOut"),
                                            (t0 + 20, 1.08, "sineInOut"), (t0 + 40, 1.0),
