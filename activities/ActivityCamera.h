@@ -1,14 +1,11 @@
-// The cameras of the two activities that end with a photo instead of the popup. Pool
-// cleaning's camera pulses from the start, frames the picture, hides the buttons and
-// leads to the photo scene; dress-up's is armed by the scene after each item, stands
-// still once tapped and saves the picture through the Java side, the scene staying.
-// One capture per arming: a touch while a capture is under way does nothing; a failed
-// capture gives the child the way out back and the camera for another try (dress-up's
-// pulses again), with a sad face on it. The photo is the scene unsqueezed, without
-// the level's buttons (PhotoCapture); a saved one flashes and flies into the corner.
+// What the two cameras of the levels that end with a photo share (PoolCamera.h,
+// SavingCamera.h): the "cameraButton" sprite, one capture per arming (a touch while a
+// capture is under way does nothing), and a failed capture that gives the child the
+// way out back and the camera for another try, with a sad face on it. The photo is the
+// scene unsqueezed, without the level's buttons (PhotoCapture).
 //
-// Owned by its activity; the sprites belong to the scene graph (the members only point
-// at them), the capture's completion holds a weak handle to the activity.
+// Owned by its activity; the sprite belongs to the scene graph (the member only points
+// at it), the capture's completion goes through the activity, which holds it.
 #pragma once
 
 #include <string>
@@ -18,23 +15,17 @@
 #include "services/PhotoCapture.h"
 
 namespace engine {
+class Node;
 class Sprite;
-}
+}  // namespace engine
 
 class ActivityScene;
 
 class ActivityCamera {
 public:
     explicit ActivityCamera(ActivityScene& scene) : scene_(scene) {}
+    virtual ~ActivityCamera() = default;
 
-    // Pool cleaning: `cameraButton` at (740, 568), z 3, pulsing for the whole scene, and
-    // the hidden `photoFrame` at (480, 480), z 10. Armed at once.
-    void addPoolCamera();
-    // Dress-up: `cameraButton` at `at`, local z `z`, not armed.
-    void addSavingCamera(engine::Vec2 at, int z);
-    // Dress-up's arming: the pulse starts again from scale 1.0. Disarming stops it.
-    void arm();
-    void disarm();
     bool isArmed() const { return armed_; }
     bool isTakingPhoto() const { return photo_.busy(); }
 
@@ -45,21 +36,26 @@ public:
     void onScreenShot(bool succeeded, const std::string& path);
 
     engine::Sprite* button() const { return button_; }
-    engine::Sprite* frame() const { return frame_; }
 
     static constexpr const char* photoFile = PhotoCapture::photoFile;
 
-private:
-    void takePoolPhoto();
-    void takeSavedPhoto();
+protected:
+    // Makes "cameraButton" at `at` (layer space), local z `z`.
+    void addButton(engine::Vec2 at, int z);
+    // The frame's nodes back after a failed photo (the hand only if it was up).
+    void showFrameNodes(bool hand);
     void capture(const std::vector<engine::Node*>& leftOut);
-    void restoreAfterFailedCapture();
+
+    // The camera's own share: the photo taken at the touch, what a saved photo leads
+    // to, and how the camera comes back after a failed one.
+    virtual void takePhoto() = 0;
+    virtual void photoSaved(const std::string& path) = 0;
+    virtual void restoreAfterFailedCapture() = 0;
 
     ActivityScene& scene_;
     engine::Sprite* button_ = nullptr;  // not owned
-    engine::Sprite* frame_ = nullptr;   // not owned; pool cleaning only
     bool armed_ = false;
-    bool toPhotoScene_ = false;         // pool cleaning's: the photo scene follows
-    bool handWasShown_ = false;         // the hint hand before the photo hid it
+
+private:
     PhotoCapture photo_;
 };

@@ -1,5 +1,9 @@
 #include "activities/ActivityScene.h"
 
+#include "activities/PoolCamera.h"
+#include "activities/PrincessRig.h"
+#include "activities/SavingCamera.h"
+
 #include <algorithm>
 
 #include "app/LevelTable.h"
@@ -24,12 +28,12 @@
 
 namespace {
 
-constexpr const char* lensPath = "centerBone/headBone/lensBone/lenz";
 constexpr float eyeAmplitude = 3.0f;
 
 }  // namespace
 
-ActivityScene::ActivityScene(const ActivityFrame& frame) : frame_(frame) {}
+ActivityScene::ActivityScene(const ActivityFrame& frame, const FrameVariant& variant)
+    : frame_(frame), variant_(variant) {}
 ActivityScene::~ActivityScene() = default;
 
 const char* ActivityScene::className() const {
@@ -50,7 +54,17 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
     // (its sprites keep their own while it fades out).
     engine::TextureCache::instance().removeAllTextures();
     setPhyWorld(world);
+    addListeners();
+    makeFrameNodes();
+    buildActivity();
+    if (!frame_.spriteButtons && sceneRoot) {
+        backButton = sceneRoot->findDescendant("back_btn");
+        nextButton = sceneRoot->findDescendant("next_btn");
+    }
+    return true;
+}
 
+void ActivityScene::addListeners() {
     auto& dispatcher = engine::EventDispatcher::instance();
     engine::WeakHandle<ActivityScene> self(this);
 
@@ -92,7 +106,9 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
         if (ActivityScene* scene = self.get()) scene->onTouchCancelled(touch);
     };
     dispatcher.addEventListenerWithSceneGraphPriority(touches, this);
+}
 
+void ActivityScene::makeFrameNodes() {
     if (frame_.spriteButtons) {
         backButton = engine::Sprite::create("back_btn.png");
         backButton->setName("backButton");
@@ -101,9 +117,9 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
         holdUntilEntry(backButton);
         holdUntilEntry(nextButton);
     }
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
     addSoundButton(frame_.soundButtonAt, this);
-    explosionEffect = engine::ParticleSystem::create(frame_.explosionFile);
+    explosionEffect = engine::ParticleSystem::create(variant_.explosionFile);
     explosionEffect->setName("explosionEffect");
     sparkEffect = engine::ParticleSystem::create("particles/tinyExp.plist");
     sparkEffect->setName("sparkEffect");
@@ -112,13 +128,6 @@ bool ActivityScene::initWithPhysicsWorld(engine::PhysicsWorld* world) {
     holdUntilEntry(explosionEffect);
     holdUntilEntry(sparkEffect);
     holdUntilEntry(pointingHand);
-
-    buildActivity();
-    if (!frame_.spriteButtons && sceneRoot) {
-        backButton = sceneRoot->findDescendant("back_btn");
-        nextButton = sceneRoot->findDescendant("next_btn");
-    }
-    return true;
 }
 
 void ActivityScene::setPhyWorld(engine::PhysicsWorld* world) {
@@ -145,18 +154,18 @@ void ActivityScene::onEnter() {
     };
     auto placeButtons = [&] {
         if (!frame_.spriteButtons) return;
-        backButton->setPosition(frame_.backAt);
-        nextButton->setPosition(frame_.nextAt);
+        backButton->setPosition(variant_.backAt);
+        nextButton->setPosition(variant_.nextAt);
         nextButton->setScale(1.0f);
         adopt(backButton, 1);
         adopt(nextButton, 1);
     };
-    if (!frame_.buttonsOverSet) placeButtons();
+    if (!variant_.buttonsOverSet) placeButtons();
     // The loading screen covers the level (and takes its touches) while the
     // interstitial is asked for.
     loadInterAd(this, nullptr);
-    explosionEffect->setPosition(480, 320);
-    sparkEffect->setPosition(480, 320);
+    explosionEffect->setPosition(engine::kDesignCentre);
+    sparkEffect->setPosition(engine::kDesignCentre);
     adopt(explosionEffect, 5);
     adopt(sparkEffect, 6);
     explosionEffect->stop();
@@ -164,10 +173,10 @@ void ActivityScene::onEnter() {
 
     placeActivity();
     runTimelines();
-    if (frame_.buttonsOverSet) placeButtons();
+    if (variant_.buttonsOverSet) placeButtons();
 
     pointingHand->setVisible(false);
-    if (frame_.handUsed) {
+    if (variant_.handUsed) {
         pointingHand->setPosition(frame_.handAt);
         Animations::shakeNodeEase(pointingHand, 0, -5, 0.5f);
         adopt(pointingHand, frame_.handZ);
@@ -181,7 +190,7 @@ void ActivityScene::onEnter() {
     if (exitMenuLayer) {
         exitMenuLayer->setName("exitMenuLayer");
         exitMenuLayer->setGlobalZOrder(10.0f);
-        addChild(exitMenuLayer, frame_.exitMenuZ);
+        addChild(exitMenuLayer, variant_.exitMenuZ);
     }
 
     // Covers whatever lies above the 640-high design area (the banner squeeze).
@@ -228,10 +237,18 @@ void ActivityScene::stopAllEffect() {
     Music::stopAllEffect();
 }
 
-void ActivityScene::startToolSound(std::string_view path) {
-    if (toolSoundLooping_) return;
+int ActivityScene::startToolSound(std::string_view path) {
+    if (toolSoundLooping_) return toolLoop_;
     toolSoundLooping_ = true;
     toolLoop_ = playEffect(path, true);
+    return toolLoop_;
+}
+
+void ActivityScene::stopToolSound(int id) {
+    if (!toolSoundLooping_ || toolLoop_ != id) return;
+    engine::Audio::instance().stopEffect(id);
+    toolSoundLooping_ = false;
+    toolLoop_ = -1;
 }
 
 void ActivityScene::stopOwnLoops() {
@@ -257,39 +274,20 @@ bool ActivityScene::onTouchBegan(engine::Touch* touch) {
     // not answer: a tap where they were must not leave the level under the camera.
     if (backButton && backButton->isVisible() && hits(backButton, point)) leaveBack();
     if (nextButton && nextButton->isVisible() && hits(nextButton, point)) leaveNext();
-    camera.touched(point);
-    if (!frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
+    if (camera_) camera_->touched(point);
+    if (!variant_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     // Only the tools armed before this touch answer it; each test runs for the same
     // touch (at most one tool is ready in most steps).
     size_t count = armed_.size();
     bool taken = false;
     for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (!tool.armed_) continue;
-        if (tool.held_ && tool.finger_ < 0) {
-            // Let go without a home: the next finger carries it on.
-            tool.finger_ = touch->id;
-            taken = true;
-            continue;
-        }
-        if (tool.held_ && !tool.holderMoved_ && tool.finger_ != touch->id && tool.answers(point)) {
-            // Held by a still finger: this one takes it if it moves.
-            tool.challenger_ = touch->id;
-            continue;
-        }
-        if (tool.held_ || !tool.answers(point)) continue;
-        taken = true;
-        if (tool.row().grip == Grip::Tap) {
-            tool.tap();
-        } else {
-            tool.pickUp(touch->id);
-        }
+        if (armed_[i]->fingerDown(touch->id, point)) taken = true;
     }
     forgetDisarmedTools();
     // Too early for a tool that is still on its way: it wiggles, the tap was heard.
     if (!taken) hint.tappedComingTool(point);
     bool claimed = touchBeganOnSet(point);
-    if (claimed && frame_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
+    if (claimed && variant_.sparkOnlyWhenClaimed) burstAt(sparkEffect, point);
     return claimed;
 }
 
@@ -301,18 +299,7 @@ void ActivityScene::onTouchMoved(engine::Touch* touch) {
     if (frame_.sparkFollowsFinger && sparkEffect) sparkEffect->setPosition(point);
     followWithEyes(point);
     size_t count = armed_.size();
-    for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (!tool.armed_ || !tool.held_) continue;
-        if (tool.finger_ != touch->id && !tool.holderMoved_ && tool.challenger_ == touch->id) {
-            // The palm that held it still gives it up; its lift changes nothing now.
-            tool.finger_ = touch->id;
-        }
-        if (tool.finger_ != touch->id) continue;
-        tool.holderMoved_ = true;
-        tool.challenger_ = -1;
-        tool.carry(point);
-    }
+    for (size_t i = 0; i < count; ++i) armed_[i]->fingerMoved(touch->id, point);
     forgetDisarmedTools();
     touchMovedOnSet(point);
 }
@@ -322,11 +309,7 @@ void ActivityScene::onTouchEnded(engine::Touch* touch) {
     restEyes();
     if (sparkEffect) sparkEffect->stop();
     size_t count = armed_.size();
-    for (size_t i = 0; i < count; ++i) {
-        ArmedTool& tool = *armed_[i];
-        if (tool.challenger_ == touch->id) tool.challenger_ = -1;
-        if (tool.armed_ && tool.held_ && tool.finger_ == touch->id) tool.letGo();
-    }
+    for (size_t i = 0; i < count; ++i) armed_[i]->fingerUp(touch->id);
     forgetDisarmedTools();
     touchEndedOnSet(point);
 }
@@ -344,36 +327,79 @@ ArmedTool& ActivityScene::arm(const Tool& tool, std::function<void()> arrived) {
     hint.toolArmed(tool);
     const double now = engine::Stage::instance().time();
     for (auto& armed : armed_) {
-        if (&armed->row() == &tool && armed->armed_) {
-            armed->arrived_ = std::move(arrived);
-            armed->armedAt_ = now;
+        if (&armed->row() == &tool && armed->isArmed()) {
+            armed->rearm(std::move(arrived), now);
             return *armed;
         }
     }
-    armed_.push_back(std::unique_ptr<ArmedTool>(new ArmedTool(*this, tool, std::move(arrived))));
-    armed_.back()->armedAt_ = now;
+    armed_.push_back(std::make_unique<ArmedTool>(*this, tool, std::move(arrived), now));
     return *armed_.back();
 }
 
 void ActivityScene::disarm(const Tool& tool) {
     for (auto& armed : armed_) {
-        if (&armed->row() == &tool) armed->armed_ = false;
+        if (&armed->row() == &tool) armed->disarm();
     }
 }
 
 const ArmedTool* ActivityScene::armedTool(const Tool& tool) const {
     for (const auto& armed : armed_) {
-        if (&armed->row() == &tool && armed->armed_) return armed.get();
+        if (&armed->row() == &tool && armed->isArmed()) return armed.get();
     }
     return nullptr;
 }
 
 bool ActivityScene::hasArmedTool() const {
-    return std::any_of(armed_.begin(), armed_.end(), [](const auto& armed) { return armed->armed_; });
+    return std::any_of(armed_.begin(), armed_.end(), [](const auto& armed) { return armed->isArmed(); });
 }
 
 void ActivityScene::forgetDisarmedTools() {
-    std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->armed_; });
+    std::erase_if(armed_, [](const std::unique_ptr<ArmedTool>& tool) { return !tool->isArmed(); });
+}
+
+void ActivityScene::playNow(std::string_view label, std::string_view animation) {
+    if (engine::Timeline* played = timeline(label)) played->play(animation, false);
+}
+
+void ActivityScene::loopNow(std::string_view label, std::string_view animation) {
+    if (engine::Timeline* played = timeline(label)) played->play(animation, true);
+}
+
+void ActivityScene::pulse(engine::Node* node, const Pulse& beat) {
+    Animations::scaleUpDown(node, beat.seconds, beat.peak, beat.rest);
+}
+
+engine::Node* ActivityScene::startHidden(engine::Node* node) {
+    if (node) node->runAction(engine::fadeOut(0.001f));
+    return node;
+}
+
+engine::Sprite* ActivityScene::findSprite(std::string_view name) {
+    return dynamic_cast<engine::Sprite*>(findNode(name));
+}
+
+engine::Action* ActivityScene::runNamed(std::string_view name, engine::Node* node, engine::Action* script) {
+    stopNamed(name);
+    if (!node) return nullptr;
+    engine::Action* running = node->runAction(script);
+    namedScripts_[std::string(name)] = NamedScript{node, running};
+    return running;
+}
+
+void ActivityScene::stopNamed(std::string_view name) {
+    auto found = namedScripts_.find(std::string(name));
+    if (found == namedScripts_.end()) return;
+    engine::Node* node = found->second.node.get();
+    engine::Action* action = found->second.action.get();
+    if (node && action) node->stopAction(action);
+    namedScripts_.erase(found);
+}
+
+bool ActivityScene::firstPressThisStep() {
+    long long step = engine::Stage::instance().stepCount();
+    if (step == pressedAtStep_) return false;
+    pressedAtStep_ = step;
+    return true;
 }
 
 engine::Node* ActivityScene::findNode(std::string_view name) {
@@ -415,9 +441,9 @@ engine::Timeline* ActivityScene::timeline(std::string_view label) {
 
 void ActivityScene::addEyeLens(engine::Node* princess) {
     if (!princess) return;
-    engine::Node* lens = princess->childByPath(lensPath);
+    engine::Node* lens = princess->childByPath(PrincessRig::lensPath);
     if (!lens) {
-        engine::logLine("%s: the princess has no eye lens at %s", className(), lensPath);
+        engine::logLine("%s: the princess has no eye lens at %s", className(), PrincessRig::lensPath);
         return;
     }
     eyeLenses_.push_back(EyeLens{lens, lens->position()});
@@ -475,7 +501,7 @@ void ActivityScene::leaveBack() {
     // Back stops the scene where it is (scripts, and sounds unless the row keeps them)
     // before the click.
     const app::LevelInfo* row = app::levelInfo(frame_.level);
-    if (row) leaveTo(row->back, true, !frame_.backKeepsSounds, true);
+    if (row) leaveTo(row->back, true, !variant_.backKeepsSounds, true);
 }
 
 void ActivityScene::leaveNext() {
@@ -487,7 +513,7 @@ void ActivityScene::leaveTo(unsigned level, bool stopScripts, bool stopSounds, b
     disableSceneTouch();
     if (stopScripts) stopAllActions();
     if (stopSounds) stopAllEffect();
-    if (click) Music::playEffect(clickSound);
+    if (click) playEffect(clickSound);
     // The new scene registers its own listeners when it is built, after this.
     engine::EventDispatcher::instance().removeAllEventListeners();
     runWithInterScene(sceneOfLevel(level));
@@ -521,7 +547,31 @@ LevelUp* ActivityScene::finishActivity() {
 
 // --- the camera ------------------------------------------------------------------------------
 
+ActivityScene::FrameNodes ActivityScene::frameNodes() const {
+    return {backButton, nextButton, explosionEffect, sparkEffect, pointingHand, soundMenu};
+}
+
+void ActivityScene::showSoundButton() {
+    if (!soundMenu) return;
+    soundMenu->setVisible(true);
+    soundMenu->setEnabled(true);
+}
+
+PoolCamera& ActivityScene::addPoolCamera() {
+    auto camera = std::make_unique<PoolCamera>(*this);
+    PoolCamera& added = *camera;
+    camera_ = std::move(camera);
+    return added;
+}
+
+SavingCamera& ActivityScene::addSavingCamera(engine::Vec2 at, int z) {
+    auto camera = std::make_unique<SavingCamera>(*this, at, z);
+    SavingCamera& added = *camera;
+    camera_ = std::move(camera);
+    return added;
+}
+
 void ActivityScene::onScreenShot(bool succeeded, const std::string& path) {
     if (leaving_ || !isRunning()) return;
-    camera.onScreenShot(succeeded, path);
+    if (camera_) camera_->onScreenShot(succeeded, path);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "activities/ActivityCamera.h"
+#include "activities/ArmedTool.h"
 #include "activities/HintHand.h"
 #include "activities/Storyboard.h"
 #include "activities/Tool.h"
@@ -33,6 +34,7 @@
 #include "engine/physics/PhysicsScene.h"
 
 namespace engine {
+class Action;
 class Node;
 class ParticleSystem;
 class PhysicsWorld;
@@ -47,7 +49,8 @@ struct Touch;
 }  // namespace engine
 
 class LevelUp;
-class ActivityScene;
+class PoolCamera;
+class SavingCamera;
 
 // How the level-complete popup comes: shown `delay` seconds after the last step, with
 // back and next shrunk to nothing at once or only when it shows.
@@ -66,8 +69,6 @@ struct ActivityFrame {
     unsigned level = 0;                   // 1..7
     const char* sceneFile = nullptr;      // what the level loads into sceneRoot
     bool spriteButtons = true;            // back/next are sprites (else "back_btn"/"next_btn" of the file)
-    engine::Vec2 backAt{60, 580};
-    engine::Vec2 nextAt{900, 580};
     engine::Vec2 soundButtonAt{900, 45};
     const char* openingSpeech = nullptr;  // when the entrance finished; nullptr: sayOpeningLines
     bool clickOnNext = false;             // next plays the click
@@ -75,7 +76,13 @@ struct ActivityFrame {
     engine::Vec2 handAt{351, 334};        // where the pointing hand waits, hidden, at entry
     int handZ = 6;
     bool sparkFollowsFinger = false;      // the spark moves with every move of a finger
-    // What most levels leave as it is.
+};
+
+// What a level may do otherwise than the frame does for all: a small row of its own,
+// handed to the frame beside its ActivityFrame row (only dress-up has one).
+struct FrameVariant {
+    engine::Vec2 backAt{60, 580};         // the sprite buttons
+    engine::Vec2 nextAt{900, 580};
     bool sparkOnlyWhenClaimed = false;    // the spark bursts after the level's own tests, for a
                                           // touch it claims (else first, for every touch)
     bool handUsed = true;                 // false: the hand is made but neither nudged nor added
@@ -85,6 +92,7 @@ struct ActivityFrame {
     bool backKeepsSounds = false;         // back lets the sounds that play go on
     bool buttonsOverSet = false;          // back and next are added after the set (same z, drawn over it)
 };
+inline constexpr FrameVariant usualFrame{};
 
 // One row of a level's timeline table: a timeline loaded from `file` and run on `node`
 // when the scene enters, so that its animations can be played by name. The label is
@@ -98,52 +106,9 @@ struct TimelineRow {
     bool loopsAtOnce = false;    // plays the animation of its label, looping, from the entry
 };
 
-// A tool row armed by a step: the nodes the row names, who carries it, the step's
-// callbacks. The frame owns it; a step may add the few extras its Part asks for.
-class ArmedTool {
-public:
-    // Run after the frame's own pick-up, each move while carried, and let-go.
-    ArmedTool& onPickUp(std::function<void()> extra);
-    ArmedTool& onCarry(std::function<void(engine::Vec2)> extra);
-    ArmedTool& onLetGo(std::function<void()> extra);
-
-    const Tool& row() const { return *row_; }
-    engine::Node* node() const { return node_.get(); }
-    bool isHeld() const { return held_; }
-
-private:
-    friend class ActivityScene;
-    friend class HintHand;
-    ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived);
-    bool answers(engine::Vec2 point) const;
-    void pickUp(int finger);
-    void tap();
-    // One move of the carrying finger; true when the tool arrived.
-    bool carry(engine::Vec2 point);
-    void letGo();
-    bool stroke();
-    void startSound();
-    void arrive();
-
-    ActivityScene& scene_;
-    const Tool* row_;
-    engine::WeakHandle<engine::Node> node_, target_, progress_, atRest_, inUse_;
-    std::function<void()> arrived_, pickedUp_, letGo_;
-    std::function<void(engine::Vec2)> carried_;
-    bool armed_ = true;
-    bool held_ = false;
-    int finger_ = -1;      // the finger carrying it; -1 while held by nobody (the chair leg)
-    // A finger that has held it without moving (a palm resting on the glass) gives it
-    // up to another finger that touches it and moves.
-    bool holderMoved_ = false;
-    int challenger_ = -1;  // the finger that touched it while the holder kept still
-    int ownLoop_ = -1;     // the loop its sound started (audio id)
-    double armedAt_ = 0;   // simulated seconds of its last arming
-};
-
 class ActivityScene : public loadAd {
 public:
-    explicit ActivityScene(const ActivityFrame& frame);
+    explicit ActivityScene(const ActivityFrame& frame, const FrameVariant& variant = usualFrame);
     ~ActivityScene() override;
 
     // Whether any tool is armed now (the monkey's watch asks: a level that offers none
@@ -172,6 +137,7 @@ public:
     // The class name of the level's row of the level table, as in the trace.
     const char* className() const override;
     const ActivityFrame& frame() const { return frame_; }
+    const FrameVariant& variant() const { return variant_; }
 
     // --- the layer's slots ---------------------------------------------------------
     void onEnter() override;
@@ -199,12 +165,12 @@ public:
 
     // The sound service, remembering the loops this scene starts so that they can be
     // stopped when it leaves (a hammer loop must not sound on in the next scene).
-    // Hides Music's two calls of the same names on purpose. Returns the audio id (-1
+    // Hides Music's two calls of the same names on purpose: the frame and its parts
+    // (tools, cameras, scripts) play through these only. Returns the audio id (-1
     // when nothing plays).
     int playEffect(std::string_view path, bool loop = false);
+    // Ends every sound, the tool loop included.
     void stopAllEffect();
-    // A tool's loop: started unless a tool loop already plays (stopAllEffect ends it).
-    void startToolSound(std::string_view path);
 
     // Leaving: to the previous or the next activity of the chain (the level table's
     // back and next of this level).
@@ -219,6 +185,87 @@ public:
     virtual void onScreenShot(bool succeeded, const std::string& path);
 
     static constexpr const char* completionSound = "sounds/completion.mp3";
+
+    // --- what the frame offers its own parts and the steps ---------------------------------
+    // (ArmedTool, HintHand, the cameras and Storyboard reach the scene through these.)
+    // Arms `tool`: from now on it answers the finger, and `arrived` runs once when it
+    // arrives (a tap, a drag meeting its target, the last stroke of a scrub). Traced as
+    // `arm`. Arming a row that is armed already gives it the new callback.
+    ArmedTool& arm(const Tool& tool, std::function<void()> arrived);
+    void disarm(const Tool& tool);
+    bool isArmed(const Tool& tool) const { return armedTool(tool) != nullptr; }
+    // The armed use of that row, or nullptr when it is not armed.
+    const ArmedTool* armedTool(const Tool& tool) const;
+    // Every armed use, in the order they were armed (one disarmed during this touch
+    // goes when the touch has been handled).
+    const std::vector<std::unique_ptr<ArmedTool>>& armedTools() const { return armed_; }
+    // The timeline of that label in the level's table (nullptr, logged once, if none).
+    engine::Timeline* timeline(std::string_view label);
+    // Plays `animation` once / looping on the timeline `label` at this very moment (a
+    // script's `play` and `loop` wait for their beat); one name: the timeline named for it.
+    void playNow(std::string_view label, std::string_view animation);
+    void playNow(std::string_view animation) { playNow(animation, animation); }
+    void loopNow(std::string_view label, std::string_view animation);
+    void loopNow(std::string_view animation) { loopNow(animation, animation); }
+    // A node of the level by name or a/b path: sceneRoot's children first, then
+    // anywhere under the layer; nullptr when there is none.
+    engine::Node* findNode(std::string_view name);
+    // The pointing hand (nullptr where the row leaves it out) and the spark under the finger.
+    engine::Sprite* hand() const { return pointingHand; }
+    engine::ParticleSystem* spark() const { return sparkEffect; }
+    // Puts the pointing hand at `point` (layer space), nudging from there.
+    void placeHand(engine::Vec2 point);
+    // The one tool loop: whether one plays, starting one (its audio id, -1 with the
+    // effects off; nothing new while one plays), stopping it if `id` is the one playing.
+    bool toolSoundPlays() const { return toolSoundLooping_; }
+    int startToolSound(std::string_view path);
+    void stopToolSound(int id);
+    // Help when stuck (HintHand.h).
+    HintHand& hints() { return hint; }
+    // The camera of a level that ends with a photo; nullptr in the others.
+    ActivityCamera* camera() const { return camera_.get(); }
+    // The frame's own nodes, which a photo leaves out (any may be nullptr).
+    struct FrameNodes {
+        engine::Node* back;
+        engine::Node* next;
+        engine::Node* explosion;
+        engine::Node* spark;
+        engine::Node* hand;
+        engine::Node* soundMenu;
+    };
+    FrameNodes frameNodes() const;
+    // What the level leaves out of a photo besides the frame's nodes (leftOutOfPhoto).
+    std::vector<engine::Node*> leftOutOfPhotoByLevel() { return leftOutOfPhoto(); }
+    // The sound button back and answering after a photo hid it (hideSoundBtn).
+    void showSoundButton();
+    // The scene has begun to leave / its level-complete popup has been made.
+    bool isLeaving() const { return leaving_; }
+    bool isFinished() const { return finished_; }
+    // The level's steps are done and what is armed now plays over and over (the pool
+    // party's squirts): the hint hand shows the camera instead.
+    bool inEndlessPlay() const { return endlessPlay_; }
+
+    // The waiting pulse of what the child touches next (Animations::scaleUpDown), the
+    // usual beat unless the level has its own; nothing for a missing node.
+    static void pulse(engine::Node* node, const Pulse& beat = kUsualPulse);
+    // Makes `node` transparent for a later fade in (an instant fade out: it is
+    // transparent from the next step on). Returns the node.
+    static engine::Node* startHidden(engine::Node* node);
+    // True when `node` exists and its box in its parent's space, not empty, contains `point`.
+    static bool hits(const engine::Node* node, engine::Vec2 point);
+    // True when both exist and their boxes (each in its parent's space) meet.
+    static bool overlaps(const engine::Node* a, const engine::Node* b);
+    // True when `node` and all its ancestors are visible (opacity does not count).
+    static bool isShown(const engine::Node* node);
+    // The first of `items` whose node (`item.*node`) is shown and holds `point` (layer
+    // space), in the order of `items`; nullptr when none does.
+    template <class Item, class N>
+    static const Item* firstShownAt(std::span<const Item> items, N* Item::*node, engine::Vec2 point) {
+        for (const Item& item : items) {
+            if (isShown(item.*node) && hits(item.*node, point)) return &item;
+        }
+        return nullptr;
+    }
 
 protected:
     // --- what an activity supplies -----------------------------------------------------
@@ -245,44 +292,42 @@ protected:
 
     // --- what the frame offers the steps ---------------------------------------------------
     Storyboard script() { return Storyboard(this); }
-    // Arms `tool`: from now on it answers the finger, and `arrived` runs once when it
-    // arrives (a tap, a drag meeting its target, the last stroke of a scrub). Traced as
-    // `arm`. Arming a row that is armed already gives it the new callback.
-    ArmedTool& arm(const Tool& tool, std::function<void()> arrived);
-    void disarm(const Tool& tool);
-    bool isArmed(const Tool& tool) const { return armedTool(tool) != nullptr; }
-    // The armed use of that row, or nullptr when it is not armed.
-    const ArmedTool* armedTool(const Tool& tool) const;
-    // The timeline of that label in the level's table (nullptr, logged once, if none).
-    engine::Timeline* timeline(std::string_view label);
-    // A node of the level by name or a/b path: sceneRoot's children first, then
-    // anywhere under the layer; nullptr when there is none.
-    engine::Node* findNode(std::string_view name);
     // The touch in the layer's space.
     engine::Vec2 layerPoint(const engine::Touch* touch) const;
-    // Follows the bone path "centerBone/headBone/lensBone/lenz" under `princess` and
-    // keeps the lens with its rest position; a princess without a lens adds nothing.
+    // Follows the bone path of the eye lens (PrincessRig.h) under `princess` and keeps
+    // the lens with its rest position; a princess without a lens adds nothing.
     void addEyeLens(engine::Node* princess);
     // Every lens shifts toward `point` / goes back to its rest.
     void followWithEyes(engine::Vec2 point);
     void restEyes();
-    // Puts the pointing hand at `point` (layer space), nudging from there.
-    void placeHand(engine::Vec2 point);
     // Moves a particle burst to `point` and restarts it.
     static void burstAt(engine::ParticleSystem* effect, engine::Vec2 point);
-    // True when `node` exists and its box in its parent's space, not empty, contains `point`.
-    static bool hits(const engine::Node* node, engine::Vec2 point);
-    // True when both exist and their boxes (each in its parent's space) meet.
-    static bool overlaps(const engine::Node* a, const engine::Node* b);
-    // True when `node` and all its ancestors are visible (opacity does not count).
-    static bool isShown(const engine::Node* node);
 
+    // A sprite of the level by name or a/b path (as findNode); nullptr when there is
+    // none or it is no sprite.
+    engine::Sprite* findSprite(std::string_view name);
+    // A script that stands on its own, stopped alone or replaced: running one under
+    // `name` first stops the one still running under that name. Returns the running
+    // action (nullptr without a node).
+    engine::Action* runNamed(std::string_view name, engine::Node* node, engine::Action* script);
+    engine::Action* runNamed(std::string_view name, engine::Node* node, const Storyboard& script) {
+        return runNamed(name, node, script.build());
+    }
+    void stopNamed(std::string_view name);
+    // True for the first press a level answers in this step, false for the others:
+    // fingers that land together (both hands, a palm) press once.
+    bool firstPressThisStep();
+    // From now on the level plays on without end (inEndlessPlay).
+    void beginEndlessPlay() { endlessPlay_ = true; }
     // Keeps a node made in the setup alive until the entry adds it.
     void holdUntilEntry(engine::Node* node);
 
-    // --- the camera of the levels that end with a photo (ActivityCamera.h) ----------------
-    // Touches reach it right after back and next.
-    ActivityCamera camera{*this};
+    // --- the camera of the levels that end with a photo -----------------------------------
+    // Pool cleaning's (PoolCamera.h: armed at once, it leads to the photo scene) or
+    // dress-up's (SavingCamera.h: armed by the level). Touches reach it right after back
+    // and next. One per level.
+    PoolCamera& addPoolCamera();
+    SavingCamera& addSavingCamera(engine::Vec2 at, int z);
     // Help when stuck (HintHand.h): a hand after a while without a touch, a wiggle for a
     // tool tapped before its step armed it.
     HintHand hint{*this};
@@ -298,17 +343,15 @@ protected:
     engine::Sprite* pointingHand = nullptr;  // nullptr from the entry on where the row leaves it out
 
 private:
-    friend class ArmedTool;
-    friend class ActivityCamera;
-    friend class HintHand;
-    friend class Storyboard;
-
     // A princess's eye lens and the rest position it returns to (its parent's space).
     struct EyeLens {
         engine::Node* lens = nullptr;  // not owned
         engine::Vec2 lensHome;
     };
 
+    // The setup's steps.
+    void addListeners();
+    void makeFrameNodes();
     engine::Scene* sceneOfLevel(unsigned level) const;
     void leaveTo(unsigned level, bool stopScripts, bool stopSounds, bool click);
     void stopOwnLoops();
@@ -316,9 +359,11 @@ private:
     void forgetDisarmedTools();
 
     const ActivityFrame& frame_;
+    const FrameVariant& variant_;
     std::vector<engine::RefPtr<engine::Node>> heldUntilEntry_;  // made in the setup, added at entry
     std::vector<EyeLens> eyeLenses_;
     std::vector<std::unique_ptr<ArmedTool>> armed_;  // in the order they were armed
+    std::unique_ptr<ActivityCamera> camera_;
     std::unordered_map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
     std::vector<std::string> toldMissingTimelines_;
     std::vector<int> ownLoops_;  // audio ids of the loops this scene started
@@ -326,4 +371,12 @@ private:
     int toolLoop_ = -1;              // its audio id (-1 with the effects off)
     bool leaving_ = false;       // the scene has begun to leave
     bool finished_ = false;      // the level-complete popup has been made
+    bool endlessPlay_ = false;
+    long long pressedAtStep_ = -1;  // the step of the last press firstPressThisStep let through
+    // The scripts run by name: the node each runs on and the running action.
+    struct NamedScript {
+        engine::WeakHandle<engine::Node> node;
+        engine::WeakHandle<engine::Action> action;
+    };
+    std::unordered_map<std::string, NamedScript> namedScripts_;
 };

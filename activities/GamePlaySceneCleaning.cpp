@@ -86,7 +86,7 @@ void GamePlaySceneCleaning::placeActivity() {
         toy->runAction(engine::repeatForever(engine::sequence(
             {engine::moveBy(0.4f, engine::Vec2(0, 5)), engine::moveBy(0.4f, engine::Vec2(0, -5))})));
     }
-    camera.addPoolCamera();
+    addPoolCamera();
 }
 
 void GamePlaySceneCleaning::startActivity() { slideInDustbin(); }
@@ -100,17 +100,9 @@ void GamePlaySceneCleaning::slideInDustbin() {
         .start(dustbinFront, engine::moveTo(0.5f, engine::Vec2(688, 350.83f)))
         .wait(0.5f)
         .sound(speech("when-start-picking-items"))
-        .then([this] { pulse(rubbish[0]); })
+        .then([this] { pulse(rubbish[0], rubbishPulse); })
         .arm(rubbishRows[0].tool, [this] { binRubbish(0); })
         .runOn(this);
-}
-
-void GamePlaySceneCleaning::playNow(const char* label, const char* animation) {
-    if (engine::Timeline* played = timeline(label)) played->play(animation, false);
-}
-
-void GamePlaySceneCleaning::pulse(engine::Node* piece) {
-    Animations::scaleUpDown(piece, rubbishPulse.seconds, rubbishPulse.peak, rubbishPulse.rest);
 }
 
 Storyboard GamePlaySceneCleaning::intoBin(int index) {
@@ -128,7 +120,7 @@ Storyboard GamePlaySceneCleaning::intoBin(int index) {
 void GamePlaySceneCleaning::binRubbish(int index) {
     int next = index + 1;
     intoBin(index)
-        .then([this, next] { pulse(rubbish[size_t(next)]); })
+        .then([this, next] { pulse(rubbish[size_t(next)], rubbishPulse); })
         .arm(rubbishRows[size_t(next)].tool,
              [this, next] {
                  if (next + 1 < int(rubbishRows.size())) binRubbish(next);
@@ -157,7 +149,7 @@ void GamePlaySceneCleaning::binDone() {
 
 void GamePlaySceneCleaning::skimDust() {
     // The frame has clicked, held the duster lifted and shown the skimmer in its place.
-    playNow("dustAnimation", "dustAnimation");
+    playNow("dustAnimation");
     script()
         .loopSound("sounds/cleaning-scene/floor-brush.mp3")
         .sound(speech("when-dust-clean"))
@@ -225,7 +217,9 @@ void GamePlaySceneCleaning::catchLastToys() {
 // --- the swim ----------------------------------------------------------------------------------------
 
 void GamePlaySceneCleaning::swimAcross() {
-    // The frame has clicked and hidden the hand.
+    // The frame has clicked and hidden the hand. The steps are done: the pistols that
+    // come play on and on.
+    beginEndlessPlay();
     swimmerGirl->setVisible(false);
     poolWaterOverlay->setVisible(true);
     playEffect(speech("when-swiming"));

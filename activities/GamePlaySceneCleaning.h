@@ -73,10 +73,8 @@ public:
     static constexpr Tool swimmerTool{.node = "girl6", .grip = Grip::Tap};
     // The girls' pistols; the hand waits at the bin, hidden, while the water flies.
     // The left pistol makes no click. They squirt on and on: the camera leads on.
-    static constexpr Tool rightPistolTool{.node = "girl7", .grip = Grip::Tap, .handAt = handAtBin,
-                                           .endlessPlay = true};
-    static constexpr Tool leftPistolTool{.node = "girl8", .grip = Grip::Tap, .click = false, .handAt = handAtBin,
-                                          .endlessPlay = true};
+    static constexpr Tool rightPistolTool{.node = "girl7", .grip = Grip::Tap, .handAt = handAtBin};
+    static constexpr Tool leftPistolTool{.node = "girl8", .grip = Grip::Tap, .click = false, .handAt = handAtBin};
 
     // --- the timelines ----------------------------------------------------------------
     // Each girl has three of her file side by side: A blinks, B speaks, C holds a pose;
@@ -165,10 +163,6 @@ private:
 
     // A piece's way into the bin: up, once around, behind the bin's front, in.
     Storyboard intoBin(int index);
-    // Plays an animation once at this very touch (not at a script's next beat).
-    void playNow(const char* label, const char* animation);
-    // The waiting piece's pulse (the rubbish's own, not the frame's usual one).
-    static void pulse(engine::Node* piece);
     // A girl steps up to the pool when the swim is over and says hello.
     Storyboard stepUp(const PistolGirl& row);
     // One squirt of the pistol game: the water for 2.5 s, her face, then the hand shows

@@ -1,21 +1,22 @@
 #include "activities/GamePlaySceneDressUp.h"
 
+#include "activities/PrincessRig.h"
+#include "activities/SavingCamera.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
 #include "engine/scene/Sprite.h"
-#include "engine/stage/Stage.h"
 
 namespace {
 
 constexpr const char* randomSpeechFolder = "dress-up/speaking/";
 constexpr int randomSpeechCount = 4;  // lines 0..3 (1..4 are also the items')
 
-// Tags of the scene's own long-running scripts, so that one can be stopped alone.
-constexpr int speechLoopTag = 61;
-constexpr int categoryArmingTag = 62;
+// The scene's own scripts that are stopped alone (ActivityScene::runNamed).
+constexpr const char* randomLinesScript = "randomLines";
+constexpr const char* categoryArmingScript = "categoryArming";
 
 }  // namespace
 
@@ -45,11 +46,9 @@ void GamePlaySceneDressUp::buildActivity() {
     sceneRoot = engine::SceneFile::createNode(frameRow.sceneFile);
     for (size_t g = 0; g < girls.size(); ++g) {
         Girl& girl = girls[g];
-        engine::Node* rig = sceneRoot->childByName(girlRows[g].node);
-        addEyeLens(rig);
+        addEyeLens(sceneRoot->childByName(girlRows[g].node));
         for (int c = caps; c <= lowerDresses; ++c) {
-            girl.worn[size_t(c)] =
-                dynamic_cast<engine::Sprite*>(rig ? rig->childByPath(categoryRows[size_t(c)].wornNode) : nullptr);
+            girl.worn[size_t(c)] = findSprite(std::string(girlRows[g].node) + "/" + categoryRows[size_t(c)].wornNode);
         }
         girl.button = sceneRoot->childByName(girlRows[g].button);
         for (int c = 0; c < categoryCount; ++c) {
@@ -60,20 +59,13 @@ void GamePlaySceneDressUp::buildActivity() {
                 thumbnail->setVisible(false);
                 holdUntilEntry(thumbnail);
                 girl.thumbnails[size_t(c)][size_t(n - 1)] = thumbnail;
+                thumbnailsInHitOrder[size_t(((n - 1) * girlCount + int(g)) * categoryCount + c)] = {thumbnail, int(g), c, n};
             }
         }
     }
-    if (engine::Node* firstRig = sceneRoot->childByName(girlRows[0].node)) {
-        // The first girl comes without the pool-day things of the other levels in her hair.
-        const std::string hair = "centerBone/headBone/hairBone/";
-        if (engine::Node* drops = firstRig->childByPath(hair + "waterDrops")) drops->setVisible(false);
-        for (int i = 1; i <= 6; ++i) {
-            if (engine::Node* roller = firstRig->childByPath(hair + "roll" + std::to_string(i))) {
-                roller->setVisible(false);
-            }
-        }
-    }
-    tire = dynamic_cast<engine::Sprite*>(sceneRoot->childByName("tire"));
+    // The first girl comes without the pool-day things of the other levels in her hair.
+    PrincessRig::hidePoolDayHair(sceneRoot->childByName(girlRows[0].node), {.drops = true, .rollers = true});
+    tire = findSprite("tire");
     itemsGrid = sceneRoot->childByName("itemsGrid");
     upArrow = sceneRoot->childByName("up");
     downArrow = sceneRoot->childByName("down");
@@ -90,7 +82,7 @@ void GamePlaySceneDressUp::placeActivity() {
             for (engine::Sprite* thumbnail : category) addChild(thumbnail, 2);
         }
     }
-    camera.addSavingCamera(cameraAt, cameraZ);
+    savingCamera = &addSavingCamera(cameraAt, cameraZ);
     for (const char* name : {"selecUpperDress", "selecLowerDress", "selecTire"}) {
         if (engine::Node* copy = findNode(name)) copy->setVisible(false);
     }
@@ -121,12 +113,12 @@ void GamePlaySceneDressUp::sayRandomLines() {
             .then([this] { playEffect(randomSpeechFolder + std::to_string(speechNumber) + ".mp3"); })
             .wait(10.0f)
             .build();
-    runAction(engine::repeatForever(round))->setTag(speechLoopTag);
+    runNamed(randomLinesScript, this, engine::repeatForever(round));
 }
 
 void GamePlaySceneDressUp::onExitTransitionDidStart() {
     // Whichever way the scene leaves, it says nothing more during the fade.
-    stopActionByTag(speechLoopTag);
+    stopNamed(randomLinesScript);
     ActivityScene::onExitTransitionDidStart();
 }
 
@@ -162,16 +154,14 @@ void GamePlaySceneDressUp::stopGirlButtons() {
 void GamePlaySceneDressUp::chooseGirl(int index) {
     // The frame has clicked.
     stopGirlButtons();
-    camera.disarm();
+    savingCamera->disarm();
     disarmGirlButtons();
     // Neither girl's row answers until the chosen one's has slid in.
     disarmCategoryRows();
     selectedGirl = index;
     for (size_t g = 0; g < girlRows.size(); ++g) {
         const GirlRow& row = girlRows[g];
-        if (engine::Timeline* rowTimeline = timeline(row.row)) {
-            rowTimeline->play(int(g) == index ? row.rowMovesIn : row.rowMovesOut, false);
-        }
+        playNow(row.row, int(g) == index ? row.rowMovesIn : row.rowMovesOut);
     }
 
     // She steps to the middle, then the other girl goes below the screen; the girl
@@ -190,17 +180,12 @@ void GamePlaySceneDressUp::chooseGirl(int index) {
 
     // Her categories answer once her row is in. A choice made meanwhile replaces this
     // one: the row of a girl who is no longer chosen is never armed.
-    sceneRoot->stopActionByTag(categoryArmingTag);
-    if (engine::Action* arming =
-            script().wait(categoriesArmAfter).then([this, index] { armCategories(index); }).runOn(sceneRoot)) {
-        arming->setTag(categoryArmingTag);
-    }
+    runNamed(categoryArmingScript, sceneRoot,
+             script().wait(categoriesArmAfter).then([this, index] { armCategories(index); }));
 }
 
 void GamePlaySceneDressUp::armCategories(int index) {
-    if (engine::Timeline* rowTimeline = timeline(girlRows[size_t(index)].row)) {
-        rowTimeline->play(girlRows[size_t(index)].rowArmed, true);
-    }
+    loopNow(girlRows[size_t(index)].row, girlRows[size_t(index)].rowArmed);
     armCategoryRow(index);
 }
 
@@ -223,15 +208,8 @@ void GamePlaySceneDressUp::gridFun1() { openGrid(1); }
 void GamePlaySceneDressUp::gridFunOut() { closeGrid(0); }
 void GamePlaySceneDressUp::GridFunOut1() { closeGrid(1); }
 
-bool GamePlaySceneDressUp::firstPressOfTheStep() {
-    long long step = engine::Stage::instance().stepCount();
-    if (step == pressedAtStep) return false;
-    pressedAtStep = step;
-    return true;
-}
-
 void GamePlaySceneDressUp::openCategory(int girl, int category) {
-    if (!firstPressOfTheStep()) return;
+    if (!firstPressThisStep()) return;
     selectedCategory = category;
     openGrid(girl);
     // After the grid has hushed everything, so that the click is heard.
@@ -239,7 +217,7 @@ void GamePlaySceneDressUp::openCategory(int girl, int category) {
 }
 
 void GamePlaySceneDressUp::turnPage(int by) {
-    if (!firstPressOfTheStep()) return;
+    if (!firstPressThisStep()) return;
     gridPage = (gridPage + by + pageCount) % pageCount;
     openGrid(selectedGirl);
     playEffect(clickSound);
@@ -282,17 +260,9 @@ bool GamePlaySceneDressUp::touchBeganOnSet(engine::Vec2 point) {
         turnPage(-1);
         return false;
     }
-    // Only the four thumbnails of the open page are shown.
-    for (int n = 1; n <= itemCount; ++n) {
-        for (int g = 0; g < girlCount; ++g) {
-            for (int c = 0; c < categoryCount; ++c) {
-                engine::Sprite* thumbnail = girls[size_t(g)].thumbnails[size_t(c)][size_t(n - 1)];
-                if (thumbnail->isVisible() && hits(thumbnail, point)) {
-                    wearItem(g, c, n);
-                    return true;
-                }
-            }
-        }
+    // Only the thumbnails of the open pages are shown.
+    if (const Thumbnail* hit = firstShownAt<Thumbnail>(thumbnailsInHitOrder, &Thumbnail::sprite, point)) {
+        wearItem(hit->girl, hit->category, hit->number);
     }
     return true;
 }
@@ -308,8 +278,8 @@ void GamePlaySceneDressUp::wearItem(int girl, int category, int number) {
     const WearingRow& row = wearingRows[size_t(girl)][size_t(category)];
     closeGrid(girl);
     playEffect(clickSound);
-    camera.arm();
-    auto* copy = dynamic_cast<engine::Sprite*>(row.flyingCopy ? findNode(row.flyingCopy) : nullptr);
+    savingCamera->arm();
+    engine::Sprite* copy = row.flyingCopy ? findSprite(row.flyingCopy) : nullptr;
     if (!copy) {
         armGirlButtons();
         putOn(girl, category, number);
@@ -344,9 +314,7 @@ void GamePlaySceneDressUp::putOn(int girl, int category, int number) {
         if (row.showsWorn) worn->setVisible(true);
     }
     if (row.restartsRowAnimation) {
-        if (engine::Timeline* rowTimeline = timeline(girlRows[size_t(girl)].row)) {
-            rowTimeline->play(girlRows[size_t(girl)].rowDressed, true);
-        }
+        loopNow(girlRows[size_t(girl)].row, girlRows[size_t(girl)].rowDressed);
     }
 }
 

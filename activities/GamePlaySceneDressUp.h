@@ -15,6 +15,7 @@
 #include <string>
 
 #include "activities/ActivityScene.h"
+#include "activities/PrincessRig.h"
 
 namespace engine {
 class Node;
@@ -25,13 +26,11 @@ class GamePlaySceneDressUp : public ActivityScene {
 public:
     static engine::Scene* createScene();
     static GamePlaySceneDressUp* create(engine::PhysicsWorld* world);
-    GamePlaySceneDressUp() : ActivityScene(frameRow) {}
+    GamePlaySceneDressUp() : ActivityScene(frameRow, frameVariant) {}
 
     static constexpr ActivityFrame frameRow{
         .level = 6,
         .sceneFile = "dressUp1.csb",
-        .backAt = {69.37f, 574.17f},
-        .nextAt = {823.36f, 574.16f},
         .soundButtonAt = {726.6f, 577.81f},
         // Said once, when the entrance has finished (not also at the entry: the same
         // line twice, 0.4 s apart, talks over itself).
@@ -39,6 +38,11 @@ public:
         .clickOnNext = true,
         .popup = noPopup,  // the camera saves a photo and the scene stays
         .sparkFollowsFinger = true,
+    };
+    // Where it differs from every other level.
+    static constexpr FrameVariant frameVariant{
+        .backAt = {69.37f, 574.17f},
+        .nextAt = {823.36f, 574.16f},
         .sparkOnlyWhenClaimed = true,  // a page arrow lets its touch go, without a spark
         .handUsed = false,
         .exitMenuZ = 100,
@@ -127,8 +131,9 @@ public:
         const char* wornNode;         // under the girl's rig; nullptr: the shared "tire"
         const char* speech;           // said when the item is on
     };
+    static constexpr auto capPath = PrincessRig::joinPath(PrincessRig::hairPath, "cap");
     static constexpr std::array<CategoryRow, categoryCount> categoryRows{{
-        {"dressUp/smallCaps/", "dressUp/caps/", "centerBone/headBone/hairBone/cap", "dress-up/speaking/1.mp3"},
+        {"dressUp/smallCaps/", "dressUp/caps/", capPath.data(), "dress-up/speaking/1.mp3"},
         {"dressUp/smallUpperDress/", "dressUp/upperDress/", "centerBone/upperdressBone/upperDress1",
          "dress-up/speaking/2.mp3"},
         {"dressUp/smallLowerDress/", "dressUp/lowerDress/", "centerBone/lowerDress1", "dress-up/speaking/3.mp3"},
@@ -223,6 +228,7 @@ private:
     };
     std::array<Girl, girlCount> girls;
     engine::Sprite* tire = nullptr;  // the swim ring on the floor, shared by both girls
+    SavingCamera* savingCamera = nullptr;  // the frame's, made at entry
     engine::Node* itemsGrid = nullptr;
     engine::Node* upArrow = nullptr;    // "up"
     engine::Node* downArrow = nullptr;  // "down"
@@ -230,9 +236,12 @@ private:
     int selectedGirl = 0;
     int selectedCategory = caps;
     int gridPage = 0;  // kept across categories and girls
-    // The step of the last press on an arrow or a category button: fingers that land
-    // together (both hands, a palm) press once.
-    long long pressedAtStep = -1;
-    bool firstPressOfTheStep();
     int speechNumber = 1;
+    // Every thumbnail with what it puts on, in the order a touch tries them: by number,
+    // then girl, then category (the pages of both girls may be open at once).
+    struct Thumbnail {
+        engine::Sprite* sprite = nullptr;
+        int girl = 0, category = 0, number = 0;
+    };
+    std::array<Thumbnail, girlCount * categoryCount * itemCount> thumbnailsInHitOrder{};
 };

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "activities/PrincessRig.h"
 #include "engine/actions/Action.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -40,18 +42,18 @@ constexpr const char* munch = "sounds/eating-scene/eating-sound1.mp3";
 
 constexpr Tool fruitRow(const char* node, Place home) {
     return {.node = node, .target = "table", .stopsActions = true, .liftedZ = 5, .handAt = boardHand,
-            .showsHand = true, .home = home, .letGoSilences = true, .letGoPulse = GamePlaySceneEating::waitingPulse};
+            .showsHand = true, .home = home, .letGoSilences = true, .letGoPulse = kUsualPulse};
 }
 
 constexpr Tool pieceRow(const char* node, Place home) {
     return {.node = node, .target = "upperPart1", .stopsActions = true, .liftedZ = 5, .handAt = jarHand,
-            .showsHand = true, .home = home, .letGoSilences = true, .letGoPulse = GamePlaySceneEating::waitingPulse};
+            .showsHand = true, .home = home, .letGoSilences = true, .letGoPulse = kUsualPulse};
 }
 
 constexpr Tool treatRow(const char* node) {
     return {.node = node, .target = "pointingHand", .stopsActions = true, .handAt = {mouthHand.x, mouthHand.y},
             .showsHand = true, .home = {118, 258.22f}, .letGoSilences = true,
-            .letGoPulse = GamePlaySceneEating::waitingPulse};
+            .letGoPulse = kUsualPulse};
 }
 
 }  // namespace
@@ -103,12 +105,7 @@ void GamePlaySceneEating::buildActivity() {
         closedMouth = head ? head->childByName("lips1") : nullptr;
         openedMouth = head ? head->childByName("lips3") : nullptr;
     }
-    if (girl) {
-        if (engine::Node* drops = girl->childByPath("centerBone/headBone/hairBone/waterDrops")) drops->setVisible(false);
-        for (size_t i = 0; i < rollers.size(); ++i) {
-            rollers[i] = girl->childByPath("centerBone/headBone/hairBone/roll" + std::to_string(i + 1));
-        }
-    }
+    PrincessRig::hidePoolDayHair(girl, {.drops = true});
     for (size_t f = 0; f < fruits.size(); ++f) {
         fruitNodes[f] = child(fruits[f].tool.node);
         for (size_t p = 0; p < 2; ++p) {
@@ -145,16 +142,14 @@ void GamePlaySceneEating::buildActivity() {
 
 void GamePlaySceneEating::placeActivity() {
     sceneRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    sceneRoot->setPosition(480, 320);
+    sceneRoot->setPosition(engine::kDesignCentre);
     addChild(sceneRoot, 0);
     // The pieces pass behind the jar's front into it.
     if (jarFront) jarFront->setLocalZOrder(5);
     for (engine::Node* hidden : {pouringMilk, pouringSugar, mixture, shakeInJar, jug}) {
         if (hidden) hidden->setVisible(false);
     }
-    for (engine::Node* roller : rollers) {
-        if (roller) roller->setVisible(false);
-    }
+    PrincessRig::hidePoolDayHair(girl, {.rollers = true});
     for (engine::Sprite* treat : treatNodes) {
         treat->setPosition(treatStart);
         addChild(treat, 2);
@@ -200,10 +195,6 @@ std::function<void()> GamePlaySceneEating::showHandAt(engine::Vec2 point) {
     };
 }
 
-void GamePlaySceneEating::pulse(engine::Node* node) {
-    if (node) Animations::scaleUpDown(node, waitingPulse.seconds, waitingPulse.peak, waitingPulse.rest);
-}
-
 // --- steps 1 to 17: the fruits ---------------------------------------------------------------
 
 void GamePlaySceneEating::landFruit(int index) {
@@ -229,7 +220,7 @@ void GamePlaySceneEating::cutFruit(int index) {
         cuttingKnife->setLocalZOrder(5);
         cuttingKnife->setVisible(true);
     }
-    if (engine::Timeline* cutting = timeline("knifeAni1")) cutting->play("knifeAni1", false);
+    playNow("knifeAni1");
     if (apple) placeHand(lidHand);
 
     const auto& pieces = pieceNodes[size_t(index)];

@@ -38,9 +38,8 @@ public:
         .sparkFollowsFinger = true,
     };
 
-    // Every dragged thing pulses while it waits and again when let go, and letting it
-    // go anywhere but its target silences everything, speech included.
-    static constexpr Pulse waitingPulse{0.3f, 1.1f, 1.0f};
+    // Every dragged thing pulses while it waits and again when let go (the usual beat),
+    // and letting it go anywhere but its target silences everything, speech included.
 
     // --- the four fruits: onto the board, cut, both pieces into the jar -------------
     struct Piece {
@@ -122,7 +121,6 @@ private:
     // The first girl's face as the knife cuts and as her friend eats.
     void girlWatchesCut();
     void girlWatchesTreat();
-    void pulse(engine::Node* node);
     // A script beat: the hand moves to `point` (design space) and shows.
     std::function<void()> showHandAt(engine::Vec2 point);
     void openMouth(bool open);
@@ -132,7 +130,6 @@ private:
     engine::Node* friendGirl = nullptr;   // "girl2"
     engine::Node* closedMouth = nullptr;  // "lips1" of girl2
     engine::Node* openedMouth = nullptr;  // "lips3" of girl2
-    std::array<engine::Node*, 6> rollers{};
     engine::Node* knife = nullptr;
     engine::Node* cuttingKnife = nullptr;  // "knife1"
     engine::Node* lid = nullptr;           // "cap"

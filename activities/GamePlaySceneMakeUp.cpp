@@ -2,16 +2,17 @@
 
 #include <string>
 
+#include "activities/PrincessRig.h"
 #include "engine/actions/Action.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 constexpr const char* princessFile = "girl2.csb";
-constexpr const char* hairPath = "centerBone/headBone/hairBone/";
 constexpr const char* colouringSound = "sounds/hair-colouring/doing-colouring.mp3";
 constexpr const char* atLastSpeech = "sounds/hair-colouring/speaking/at-last.mp3";
 constexpr const char* dryerDoneSpeech = "sounds/hair-colouring/speaking/when-dryer-use.mp3";
@@ -39,14 +40,14 @@ void GamePlaySceneMakeUp::buildActivity() {
     princess = engine::SceneFile::createNode(princessFile);
     princess->setName("princess");
     addEyeLens(princess);
-    auto hair = [this](const char* name) { return princess->childByPath(std::string(hairPath) + name); };
+    auto hair = [this](const char* name) { return PrincessRig::hairPart(princess, name); };
     for (const Roller& roller : rollers) {
         if (engine::Node* inHair = hair(roller.inHair)) inHair->setVisible(false);
     }
     const char* colours[] = {"color1", "color1_0", "color2", "color3", "color4"};
     for (size_t i = 0; i < colourLayers.size(); ++i) {
         colourLayers[i] = hair(colours[i]);
-        if (colourLayers[i]) colourLayers[i]->runAction(engine::fadeOut(0.001f));
+        startHidden(colourLayers[i]);
     }
     waterDrops = hair("waterDrops");
     if (waterDrops) waterDrops->setVisible(false);
@@ -63,14 +64,14 @@ void GamePlaySceneMakeUp::buildActivity() {
     // Not part of this scene's steps: the bubbles wait, stopped, in the middle.
     engine::ParticleSystem* bubbleEffect = engine::ParticleSystem::create("particles/bubble.plist");
     bubbleEffect->setName("bubbleEffect");
-    bubbleEffect->setPosition(480, 320);
+    bubbleEffect->setPosition(engine::kDesignCentre);
     addChild(bubbleEffect, 10);
     bubbleEffect->stop();
 }
 
 void GamePlaySceneMakeUp::placeActivity() {
     sceneRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    sceneRoot->setPosition(480, 320);
+    sceneRoot->setPosition(engine::kDesignCentre);
     addChild(sceneRoot, 0);
 
     princess->setPosition(480, -160);
@@ -128,7 +129,7 @@ Storyboard GamePlaySceneMakeUp::flyIntoHair(const Roller& roller) {
         .act(engine::rotateTo(0.4f, 180))
         // Set in the hair.
         .hide(free)
-        .show(princess->childByPath(std::string(hairPath) + roller.inHair))
+        .show(PrincessRig::hairPart(princess, roller.inHair))
         .burst(explosionEffect)
         .sound(roller.dropSound)
         .wait(0.5f);
@@ -188,7 +189,7 @@ void GamePlaySceneMakeUp::rinseWithShower() {
 }
 
 void GamePlaySceneMakeUp::useDryer() {
-    if (engine::Timeline* blowing = timeline("dryAni1")) blowing->play("dryAni1", false);
+    playNow("dryAni1");
     script()
         .wait(10.5f)
         // The dryer's loop stops first, so the giggle and the chime are heard; the
@@ -213,7 +214,7 @@ void GamePlaySceneMakeUp::useDryer() {
 }
 
 void GamePlaySceneMakeUp::useBrush() {
-    if (engine::Timeline* painting = timeline("brushAni1")) painting->play("brushAni1", false);
+    playNow("brushAni1");
     script()
         .wait(0.8f)
         .loopSound(colouringSound)

@@ -42,7 +42,7 @@ void GamePlaySceneRenovation::buildActivity() {
     umbrella = child("umbrella");
     shelves = {child("shelf2"), child("shelf3")};
     chairCloseUp = child("bg1");
-    if (chairCloseUp) chairCloseUp->runAction(engine::fadeOut(0.001f));
+    startHidden(chairCloseUp);
     dirt = child("dust");
     puddle = child("water");
     duster = child("duster");
@@ -183,7 +183,7 @@ void GamePlaySceneRenovation::glassDone() {
 // --- steps 7 to 9: the chair -----------------------------------------------------------------
 
 void GamePlaySceneRenovation::useGlue() {
-    if (engine::Timeline* drops = timeline("giloAni1")) drops->play("giloAni1", false);
+    playNow("giloAni1");
     script()
         .play("giloAni1")
         .wait(0.5f)
@@ -194,7 +194,7 @@ void GamePlaySceneRenovation::useGlue() {
         .sound(completionSound)
         .burst(explosionEffect)
         .start(glueTube, engine::moveTo(0.5f, engine::Vec2(1190, 270)))
-        .then([this] { Animations::scaleUpDown(chairLeg, 0.3f, 1.1f, 1.0f); })
+        .then([this] { pulse(chairLeg); })
         .arm(chairLegTool, [this] { fitChairLeg(); })
         .runOn(this);
 }
@@ -207,7 +207,7 @@ void GamePlaySceneRenovation::fitChairLeg() {
         .burst(explosionEffect)
         .wait(0.8f)
         .start(hammer, engine::moveTo(0.5f, engine::Vec2(950, 286)))
-        .then([this] { Animations::scaleUpDown(hammer, 0.3f, 1.1f, 1.0f); })
+        .then([this] { pulse(hammer); })
         .arm(hammerTool, [this] { useHammer(); })
         .wait(0.5f)
         .sound("sounds/expressions/3.mp3")
@@ -240,13 +240,24 @@ void GamePlaySceneRenovation::useHammer() {
         .show(princess)
         .start(mendedChair, engine::moveTo(0.5f, engine::Vec2(511, 495)))
         .start(hammer, engine::moveTo(0.5f, engine::Vec2(1190, 301)))
-        .then([this] { Animations::scaleUpDown(duster, 0.6f, 0.5f, 0.6f); })
-        .arm(dusterTool, [this] { finishDusting(); })
+        .then([this] { pulse(duster, {0.6f, 0.5f, 0.6f}); })
+        .arm(dusterTool, [this] { finishDusting(); }, [](ArmedTool& tool) { scaledInHand(tool, 0.7f, 0.5f); })
         .start(duster, engine::moveTo(0.5f, dusterTool.home.at))
         .runOn(this);
 }
 
 // --- steps 10 and 11: cleaning ----------------------------------------------------------------
+
+void GamePlaySceneRenovation::scaledInHand(ArmedTool& tool, float lifted, float atRest) {
+    engine::WeakHandle<engine::Node> node(tool.node());
+    tool.onPickUp([node, lifted] {
+        if (engine::Node* held = node.get()) held->setScale(lifted);
+    });
+    if (atRest <= 0) return;
+    tool.onLetGo([node, atRest] {
+        if (engine::Node* laid = node.get()) laid->setScale(atRest);
+    });
+}
 
 void GamePlaySceneRenovation::finishDusting() {
     duster->setLocalZOrder(2);
@@ -257,7 +268,7 @@ void GamePlaySceneRenovation::finishDusting() {
     duster->setPosition(871, 322);
     duster->setScale(0.5f);
     // The wiper answers at once, while it still slides in.
-    arm(wiperTool, [this] { finishWiping(); });
+    scaledInHand(arm(wiperTool, [this] { finishWiping(); }), 0.6f, 0);
     explosionEffect->restart();
     playEffect(cleaningDoneSpeech);
     script()
@@ -265,7 +276,7 @@ void GamePlaySceneRenovation::finishDusting() {
         .start(duster, engine::moveTo(0.4f, engine::Vec2(1066, 326)))
         .wait(0.5f)
         .start(wiper, engine::moveTo(0.4f, wiperTool.home.at))
-        .then([this] { Animations::scaleUpDown(wiper, 0.5f, 0.8f, 0.6f); })
+        .then([this] { pulse(wiper, {0.5f, 0.8f, 0.6f}); })
         .runOn(this);
 }
 

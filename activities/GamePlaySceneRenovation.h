@@ -73,13 +73,12 @@ public:
     static constexpr Tool hammerTool{.node = "hammer", .grip = Grip::Tap, .stopsActions = true, .liftedZ = 9};
     // Cleaning is done on the stroke whose opacity, read before it, is 50 or less.
     static constexpr Tool dusterTool{.node = "duster", .grip = Grip::Scrub, .target = "dust",
-                                     .strokes = {"dust", -1, 50}, .stopsActions = true, .liftedScale = 0.7f,
+                                     .strokes = {"dust", -1, 50}, .stopsActions = true,
                                      .liftedZ = 8, .handAt = {736, 437}, .showsHand = true,
                                      .sound = "sounds/pool-repairing/dust-clean.mp3", .spark = Spark::OverTarget,
-                                     .home = {871, 318}, .letGoSilences = true, .letGoPulse = {0.6f, 0.6f, 0.5f},
-                                     .restScale = 0.5f};
+                                     .home = {871, 318}, .letGoSilences = true, .letGoPulse = {0.6f, 0.6f, 0.5f}};
     static constexpr Tool wiperTool{.node = "wiper", .grip = Grip::Scrub, .target = "water",
-                                    .strokes = {"water", -1, 50}, .stopsActions = true, .liftedScale = 0.6f,
+                                    .strokes = {"water", -1, 50}, .stopsActions = true,
                                     .liftedZ = 8, .handAt = {242, 550}, .showsHand = true,
                                     .sound = "sounds/pool-repairing/dust-clean.mp3", .spark = Spark::OverTarget,
                                     .home = {848, 280}, .letGoSilences = true, .letGoPulse = {0.5f, 0.8f, 0.6f}};
@@ -126,6 +125,9 @@ private:
     void useHammer();              // the leg is hammered in, the close-up closes: the duster
     void finishDusting();          // the dirt is gone: the wiper
     void finishWiping();           // the water is gone: the popup
+    // The duster and the wiper are held at `lifted` scale and laid down at `atRest`
+    // (0: as they are).
+    static void scaledInHand(ArmedTool& tool, float lifted, float atRest);
 
     // A tile's way into the floor (the moves, and the laid piece for a floor tile).
     Storyboard layTile(const Tile& tile);

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "activities/PrincessRig.h"
 #include "engine/actions/Action.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "engine/platform/WindowMetrics.h"
 
 namespace {
 
 constexpr const char* basketSound = "sounds/shopping-scene/put-accesory-in-basket.mp3";
-constexpr const char* hairPath = "centerBone/headBone/hairBone/";
 constexpr float flightLeg = 0.4f;        // each leg of a good's flight, and the turn between
 constexpr float breathAfterLine = 0.3f;  // before the next good is offered
 // The basket slides out of the picture to the right and back.
@@ -31,23 +32,21 @@ void GamePlaySceneShoping::buildActivity() {
     sceneRoot = engine::SceneFile::createNode(frameRow.sceneFile);
     princess = sceneRoot->childByName("girl");
     friendGirl = sceneRoot->childByName("girl2");
-    if (princess) {
-        if (engine::Node* drops = princess->childByPath(std::string(hairPath) + "waterDrops")) drops->setVisible(false);
-    }
+    PrincessRig::hidePoolDayHair(princess, {.drops = true});
     addEyeLens(princess);
     addEyeLens(friendGirl);
 
     // Made as in the other activities; the shop has no bubbles to blow.
     engine::ParticleSystem* bubbleEffect = engine::ParticleSystem::create("particles/bubble.plist");
     bubbleEffect->setName("bubbleEffect");
-    bubbleEffect->setPosition(480, 320);
+    bubbleEffect->setPosition(engine::kDesignCentre);
     addChild(bubbleEffect, 10);
     bubbleEffect->stop();
 }
 
 void GamePlaySceneShoping::placeActivity() {
     sceneRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    sceneRoot->setPosition(480, 320);
+    sceneRoot->setPosition(engine::kDesignCentre);
     addChild(sceneRoot, 0);
 
     // The shop waits, invisible, until the girls have talked.
@@ -55,7 +54,7 @@ void GamePlaySceneShoping::placeActivity() {
                              "dress2", "dress3", "dress4", "cap1", "cap2", "cap3", "cap4", "upperDress1",
                              "upperDress2", "upperDress3", "upperDress4", "lowerDress1", "lowerDress2",
                              "lowerDress3", "lowerDress4"}) {
-        if (engine::Node* node = findNode(name)) node->runAction(engine::fadeOut(0.001f));
+        startHidden(findNode(name));
     }
     // Behind and in front of what falls into the basket; the goods over the shelf.
     auto setZ = [this](const char* name, int z) {
@@ -71,13 +70,7 @@ void GamePlaySceneShoping::placeActivity() {
 void GamePlaySceneShoping::startActivity() {
     walkIn();
     // The rollers of the hair-colouring look are not worn to the shop.
-    if (princess) {
-        for (int i = 1; i <= 6; ++i) {
-            if (engine::Node* roller = princess->childByPath(std::string(hairPath) + "roll" + std::to_string(i))) {
-                roller->setVisible(false);
-            }
-        }
-    }
+    PrincessRig::hidePoolDayHair(princess, {.rollers = true});
 }
 
 // --- the steps ---------------------------------------------------------------------------------
@@ -118,7 +111,7 @@ void GamePlaySceneShoping::openShop() {
 
 void GamePlaySceneShoping::offerGood(size_t index) {
     const Tool& tool = goods[index].tool;
-    if (engine::Timeline* idle = timeline(tool.idle)) idle->play(tool.idle, true);
+    loopNow(tool.idle);
     arm(tool, [this, index] { putInBasket(index); });
 }
 

@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "activities/PrincessRig.h"
 #include "engine/actions/Action.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
-constexpr const char* hairPath = "centerBone/headBone/hairBone/";
 constexpr const char* brushSound = "sounds/hair-colouring/doing-colouring.mp3";
 constexpr const char* maskDoneSpeech = "sounds/spa-scene/speaking/when-mask-done.mp3";
 constexpr const char* stripPicture = "spaw/strip1.png";
@@ -43,10 +44,6 @@ void GamePlaySceneSpaw::buildActivity() {
     sceneRoot = engine::SceneFile::createNode(frameRow.sceneFile);
     auto child = [this](const std::string& name) { return sceneRoot->childByName(name); };
     // The close-up waits, transparent, over the set.
-    auto faded = [](engine::Node* node) {
-        if (node) node->runAction(engine::fadeOut(0.001f));
-        return node;
-    };
     princess = child("girl");
     shampooPouring = child("shampooBottle1");
     soapBottle = child("soapBottle");
@@ -54,10 +51,10 @@ void GamePlaySceneSpaw::buildActivity() {
     headZone = child("foam2");
     // An invisible drop target: only its box counts.
     if (headZone) headZone->setOpacity(0);
-    legsBackground = faded(child("bg1"));
-    legs = faded(child("legs"));
+    legsBackground = startHidden(child("bg1"));
+    legs = startHidden(child("legs"));
     for (size_t i = 0; i < legHair.size(); ++i) {
-        legHair[i] = faded(child("hair" + std::to_string(i + 1)));
+        legHair[i] = startHidden(child("hair" + std::to_string(i + 1)));
         waxGel[i] = child("jel" + std::to_string(i + 1));
     }
     waxBrush = child("brush");
@@ -69,7 +66,7 @@ void GamePlaySceneSpaw::buildActivity() {
     showerSpray->setName("showerSpray");
 
     if (princess) {
-        auto hair = [this](const char* name) { return princess->childByPath(std::string(hairPath) + name); };
+        auto hair = [this](const char* name) { return PrincessRig::hairPart(princess, name); };
         hairWaterDrops = hair("waterDrops");
         shampooFoam = hair("foam");
         soapFoam = hair("foam1");
@@ -95,9 +92,9 @@ void GamePlaySceneSpaw::placeActivity() {
     place(showerSpray, {58.85f, -20.62f}, 7, false);
     place(waxStrip, stripWaiting, 7);
     sceneRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    place(sceneRoot, {480, 320}, 0);
+    place(sceneRoot, engine::kDesignCentre, 0);
     place(partPicture, {483.74f, 36.61f}, 7, false);
-    place(bubbleEffect, {480, 320}, 10);
+    place(bubbleEffect, engine::kDesignCentre, 10);
     bubbleEffect->stop();
 }
 
@@ -120,10 +117,6 @@ std::array<engine::Node*, 6> GamePlaySceneSpaw::closeUp() const {
     return {legsBackground, legs, legHair[0], legHair[1], legHair[2], legHair[3]};
 }
 
-void GamePlaySceneSpaw::pulse(engine::Node* node) {
-    Animations::scaleUpDown(node, nextToolPulse.seconds, nextToolPulse.peak, nextToolPulse.rest);
-}
-
 // --- steps 1 to 4: shampoo and soap --------------------------------------------------------
 
 void GamePlaySceneSpaw::armSponge(const Tool& tool, void (GamePlaySceneSpaw::*done)()) {
@@ -137,7 +130,7 @@ void GamePlaySceneSpaw::armSponge(const Tool& tool, void (GamePlaySceneSpaw::*do
 }
 
 void GamePlaySceneSpaw::pourShampoo() {
-    if (engine::Timeline* pouring = timeline("shampooAni1")) pouring->play("shampooAni1", false);
+    playNow("shampooAni1");
     script().wait(4.5f).then([this] { armSponge(spongeShampooTool, &GamePlaySceneSpaw::shampooFoamDone); }).runOn(this);
 }
 
@@ -167,7 +160,7 @@ void GamePlaySceneSpaw::shampooFoamDone() {
 }
 
 void GamePlaySceneSpaw::pourSoap() {
-    if (engine::Timeline* pouring = timeline("soapAni1")) pouring->play("soapAni1", false);
+    playNow("soapAni1");
     script().wait(4.5f).then([this] { armSponge(spongeSoapTool, &GamePlaySceneSpaw::soapMaskDone); }).runOn(this);
 }
 
@@ -253,7 +246,7 @@ void GamePlaySceneSpaw::towelDone() {
 // --- steps 7 and 8: two coats of wax ------------------------------------------------------------
 
 Storyboard GamePlaySceneSpaw::brushCoat(const char* animation, const char* expression) {
-    if (engine::Timeline* coat = timeline(animation)) coat->play(animation, false);
+    playNow(animation);
     Storyboard coat = script();
     coat.sound(expression).wait(0.5f).loopSound(brushSound).wait(4.0f);
     return coat;

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "activities/ActivityScene.h"
+#include "activities/PrincessRig.h"
 
 namespace engine {
 class Node;
@@ -50,22 +51,25 @@ public:
     static constexpr float stripSetSeconds = 2.0f;
 
     // --- the tools ------------------------------------------------------------------
-    static constexpr Pulse nextToolPulse{0.3f, 1.1f, 1.0f};
     static constexpr Tool shampooTool{.node = "shampooBottle", .grip = Grip::Tap, .idle = "shampooAni",
                                       .liftedFrame = 20, .inUse = "shampooBottle1"};
     static constexpr Tool soapTool{.node = "soapBottle", .grip = Grip::Tap, .idle = "soapAni", .liftedFrame = 20,
                                    .inUse = "soapBottle1"};
+    // What the scrubs change, in the princess's hair.
+    static constexpr auto shampooFoamPath = PrincessRig::joinPath("girl/", PrincessRig::hairPath, "foam");
+    static constexpr auto soapFoamPath = PrincessRig::joinPath("girl/", PrincessRig::hairPath, "foam1");
+    static constexpr auto waterDropsPath = PrincessRig::joinPath("girl/", PrincessRig::hairPath, "waterDrops");
     // The sponge rubs the shampoo into foam, then the soap into a mask.
     static constexpr Tool spongeShampooTool{
         .node = "sponge", .grip = Grip::Scrub, .target = "foam2",
-        .strokes = {"girl/centerBone/headBone/hairBone/foam", +1, foamFullAbove + 1}, .stopsActions = true,
+        .strokes = {shampooFoamPath.data(), +1, foamFullAbove + 1}, .stopsActions = true,
         .liftedZ = 9, .handAt = {476, 520}, .showsHand = true, .handZ = 4, .sound = "sounds/spa-scene/soap.mp3",
-        .home = spongeHome, .letGoSilences = true, .letGoPulse = nextToolPulse};
+        .home = spongeHome, .letGoSilences = true, .letGoPulse = kUsualPulse};
     static constexpr Tool spongeSoapTool{
         .node = "sponge", .grip = Grip::Scrub, .target = "foam2",
-        .strokes = {"girl/centerBone/headBone/hairBone/foam1", +1, foamFullAbove + 1}, .stopsActions = true,
+        .strokes = {soapFoamPath.data(), +1, foamFullAbove + 1}, .stopsActions = true,
         .liftedZ = 9, .handAt = {460, 375}, .showsHand = true, .handZ = 4, .sound = "sounds/spa-scene/soap.mp3",
-        .home = spongeHome, .letGoSilences = true, .letGoPulse = nextToolPulse};
+        .home = spongeHome, .letGoSilences = true, .letGoPulse = kUsualPulse};
     // The shower and the towel in the hand are hidden over their stand and rail, yet
     // their boxes are where the child takes them.
     static constexpr Tool showerTool{.node = "showerInHand", .target = "foam2", .answersHidden = true,
@@ -75,7 +79,7 @@ public:
                                      .letGoSilences = true};
     static constexpr Tool towelTool{
         .node = "towelInHand", .grip = Grip::Scrub, .target = "foam2",
-        .strokes = {"girl/centerBone/headBone/hairBone/waterDrops", -1, dropsGoneBelow - 1}, .answersHidden = true,
+        .strokes = {waterDropsPath.data(), -1, dropsGoneBelow - 1}, .answersHidden = true,
         .idle = "towelAni", .liftedFrame = 20, .atRest = "towel", .handAt = {460, 475}, .showsHand = true,
         .handZ = 4, .sound = "sounds/spa-scene/towel.mp3", .home = {873, 182}, .letGoSilences = true};
     // Tapped twice, once for each coat.
@@ -87,7 +91,7 @@ public:
     // and is tapped off.
     static constexpr Tool stripTool{.node = "waxStrip", .target = "pointingHand", .stopsActions = true,
                                     .showsHand = true, .handZ = 8, .home = stripInTray, .letGoSilences = true,
-                                    .letGoPulse = nextToolPulse};
+                                    .letGoPulse = kUsualPulse};
     struct Strip {
         engine::Vec2 target;
         engine::Vec2 onLeg;
@@ -151,8 +155,6 @@ private:
     void finishFoam(engine::Node* foam, const char* speech);
     // The sponge's bubbles go where it goes and start once it is on the head.
     void armSponge(const Tool& tool, void (GamePlaySceneSpaw::*done)());
-    // Marks the tool to take next.
-    void pulse(engine::Node* node);
     // The close-up, every part of it: faded in together, faded out together.
     std::array<engine::Node*, 6> closeUp() const;
 

@@ -75,12 +75,13 @@ bool HintHand::tappedComingTool(engine::Vec2 point) {
 }
 
 bool HintHand::mayShow() const {
-    if (scene_.leaving_ || !scene_.isRunning() || engine::Stage::instance().inTransition()) return false;
+    if (scene_.isLeaving() || !scene_.isRunning() || engine::Stage::instance().inTransition()) return false;
     // The exit popup and leaving close the gate; the loading screen and the level's end
     // cover the level.
     if (!ActivityScene::isSceneTouchEnable()) return false;
     if (engine::Settings::instance().getBool(app::keys::isOnLoading, false)) return false;
-    return !scene_.finished_ && !scene_.camera.isTakingPhoto();
+    const ActivityCamera* camera = scene_.camera();
+    return !scene_.isFinished() && !(camera && camera->isTakingPhoto());
 }
 
 engine::Vec2 HintHand::centreInLayer(const engine::Node* node) const {
@@ -90,20 +91,21 @@ engine::Vec2 HintHand::centreInLayer(const engine::Node* node) const {
 bool HintHand::chooseWay(engine::Vec2& from, engine::Vec2& to, bool& tap) const {
     // The camera, when it was armed after the last tool (dress-up after an item), or
     // when no tool is armed (pool cleaning's, armed from the start).
-    const engine::Node* camera = scene_.camera.button();
-    const bool cameraReady = scene_.camera.isArmed() && camera && ActivityScene::isShown(camera) &&
+    const ActivityCamera* armedCamera = scene_.camera();
+    const engine::Node* camera = armedCamera ? armedCamera->button() : nullptr;
+    const bool cameraReady = armedCamera && armedCamera->isArmed() && camera && ActivityScene::isShown(camera) &&
                              onScreen(camera->worldBoundingBox());
     const ArmedTool* last = nullptr;
     double lastArmedAt = -1;
-    for (auto it = scene_.armed_.rbegin(); it != scene_.armed_.rend(); ++it) {
+    for (auto it = scene_.armedTools().rbegin(); it != scene_.armedTools().rend(); ++it) {
         const ArmedTool& tool = **it;
         const engine::Node* node = tool.node();
-        if (!tool.armed_ || tool.held_ || !node) continue;
-        if (tool.row().endlessPlay && cameraReady) continue;  // the camera leads on
+        if (!tool.isArmed() || tool.isHeld() || !node) continue;
+        if (scene_.inEndlessPlay() && cameraReady) continue;  // the camera leads on
         if (!tool.row().answersHidden && !ActivityScene::isShown(node)) continue;
         if (!onScreen(node->worldBoundingBox())) continue;
         last = &tool;
-        lastArmedAt = tool.armedAt_;
+        lastArmedAt = tool.armedAt();
         break;
     }
     if (cameraReady && (!last || cameraArmedAt_ > lastArmedAt)) {
@@ -113,7 +115,7 @@ bool HintHand::chooseWay(engine::Vec2& from, engine::Vec2& to, bool& tap) const 
     }
     if (!last) return false;
     from = to = centreInLayer(last->node());
-    const engine::Node* target = last->target_.get();
+    const engine::Node* target = last->target();
     tap = last->row().grip == Grip::Tap || !target || target->worldBoundingBox().size.width <= 0;
     if (!tap) to = centreInLayer(target);
     return true;
@@ -135,7 +137,7 @@ void HintHand::tick() {
 
 void HintHand::show(engine::Vec2 from, engine::Vec2 to, bool tap) {
     showing_ = true;
-    engine::Sprite* levelHand = scene_.pointingHand;
+    engine::Sprite* levelHand = scene_.hand();
     levelHandWasShown_ = levelHand && levelHand->isVisible();
     if (levelHandWasShown_) levelHand->setVisible(false);
     hand_->stopAllActions();
@@ -164,7 +166,7 @@ void HintHand::hide() {
     showing_ = false;
     hand_->stopAllActions();
     hand_->setVisible(false);
-    engine::Sprite* levelHand = scene_.pointingHand;
+    engine::Sprite* levelHand = scene_.hand();
     if (levelHandWasShown_ && levelHand) levelHand->setVisible(true);
     levelHandWasShown_ = false;
 }

@@ -7,6 +7,8 @@
 #include "engine/content/Timeline.h"
 #include "engine/scene/Node.h"
 
+Storyboard::Storyboard(ActivityScene* scene) : scene_(scene) {}
+
 Storyboard& Storyboard::wait(float seconds) {
     beats_.push_back(engine::wait(seconds));
     return *this;
@@ -18,18 +20,21 @@ Storyboard& Storyboard::then(std::function<void()> beat) {
 }
 
 Storyboard& Storyboard::sound(std::string_view path) {
-    ActivityScene* scene = scene_;
-    return then([scene, file = std::string(path)] { scene->playEffect(file, false); });
+    return then([scene = scene_, file = std::string(path)] {
+        if (ActivityScene* alive = scene.get()) alive->playEffect(file, false);
+    });
 }
 
 Storyboard& Storyboard::loopSound(std::string_view path) {
-    ActivityScene* scene = scene_;
-    return then([scene, file = std::string(path)] { scene->playEffect(file, true); });
+    return then([scene = scene_, file = std::string(path)] {
+        if (ActivityScene* alive = scene.get()) alive->playEffect(file, true);
+    });
 }
 
 Storyboard& Storyboard::stopSounds() {
-    ActivityScene* scene = scene_;
-    return then([scene] { scene->stopAllEffect(); });
+    return then([scene = scene_] {
+        if (ActivityScene* alive = scene.get()) alive->stopAllEffect();
+    });
 }
 
 Storyboard& Storyboard::play(engine::Timeline* timeline, std::string_view name) {
@@ -42,49 +47,56 @@ Storyboard& Storyboard::loop(engine::Timeline* timeline, std::string_view name) 
     return *this;
 }
 
-Storyboard& Storyboard::play(std::string_view label, std::string_view name) {
-    ActivityScene* scene = scene_;
-    return then([scene, label = std::string(label), name = std::string(name)] {
-        if (engine::Timeline* timeline = scene->timeline(label)) timeline->play(name, false);
+Storyboard& Storyboard::onTimeline(std::string_view label, std::function<void(engine::Timeline&)> beat) {
+    return then([scene = scene_, label = std::string(label), beat = std::move(beat)] {
+        ActivityScene* alive = scene.get();
+        if (engine::Timeline* timeline = alive ? alive->timeline(label) : nullptr) beat(*timeline);
     });
+}
+
+Storyboard& Storyboard::play(std::string_view label, std::string_view name) {
+    return onTimeline(label, [name = std::string(name)](engine::Timeline& timeline) { timeline.play(name, false); });
 }
 
 Storyboard& Storyboard::loop(std::string_view label, std::string_view name) {
-    ActivityScene* scene = scene_;
-    return then([scene, label = std::string(label), name = std::string(name)] {
-        if (engine::Timeline* timeline = scene->timeline(label)) timeline->play(name, true);
-    });
+    return onTimeline(label, [name = std::string(name)](engine::Timeline& timeline) { timeline.play(name, true); });
 }
 
 Storyboard& Storyboard::hold(std::string_view label, int frame) {
-    ActivityScene* scene = scene_;
-    return then([scene, label = std::string(label), frame] {
-        if (engine::Timeline* timeline = scene->timeline(label)) timeline->gotoFrameAndPause(frame);
-    });
+    return onTimeline(label, [frame](engine::Timeline& timeline) { timeline.gotoFrameAndPause(frame); });
 }
 
 Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived) {
-    ActivityScene* scene = scene_;
+    return arm(tool, std::move(arrived), nullptr);
+}
+
+Storyboard& Storyboard::arm(const Tool& tool, std::function<void()> arrived,
+                            std::function<void(ArmedTool&)> extras) {
     // From now until the beat, a tap on the tool is a tap too early (it wiggles).
-    scene->hint.toolComing(tool);
-    return then([scene, &tool, arrived = std::move(arrived)] { scene->arm(tool, arrived); });
+    if (ActivityScene* scene = scene_.get()) scene->hints().toolComing(tool);
+    return then([scene = scene_, &tool, arrived = std::move(arrived), extras = std::move(extras)] {
+        ActivityScene* alive = scene.get();
+        if (!alive) return;
+        ArmedTool& armed = alive->arm(tool, arrived);
+        if (extras) extras(armed);
+    });
 }
 
 Storyboard& Storyboard::burst(engine::ParticleSystem* effect) {
-    return then([effect] {
-        if (effect) effect->restart();
+    return then([effect = engine::WeakHandle<engine::ParticleSystem>(effect)] {
+        if (engine::ParticleSystem* alive = effect.get()) alive->restart();
     });
 }
 
 Storyboard& Storyboard::show(engine::Node* node) {
-    return then([node] {
-        if (node) node->setVisible(true);
+    return then([node = engine::WeakHandle<engine::Node>(node)] {
+        if (engine::Node* alive = node.get()) alive->setVisible(true);
     });
 }
 
 Storyboard& Storyboard::hide(engine::Node* node) {
-    return then([node] {
-        if (node) node->setVisible(false);
+    return then([node = engine::WeakHandle<engine::Node>(node)] {
+        if (engine::Node* alive = node.get()) alive->setVisible(false);
     });
 }
 
@@ -96,8 +108,8 @@ Storyboard& Storyboard::act(engine::FiniteAction* action) {
 Storyboard& Storyboard::start(engine::Node* node, engine::FiniteAction* action) {
     // Kept alive by the callback until the beat comes.
     engine::RefPtr<engine::FiniteAction> held(action);
-    return then([node, held] {
-        if (node) node->runAction(held.get());
+    return then([node = engine::WeakHandle<engine::Node>(node), held] {
+        if (engine::Node* alive = node.get()) alive->runAction(held.get());
     });
 }
 

@@ -13,7 +13,9 @@
 // script on the scene that "moves the glue away" does. The storyboard only builds
 // actions: the action manager owns them once they run, the scene graph owns the
 // nodes, and sounds go through the activity's sound service. Build and run a script in
-// the same step (the actions are autoreleased).
+// the same step (the actions are autoreleased). A beat holds only weak handles to the
+// activity and to the nodes it names: one whose activity or node is gone by then does
+// nothing.
 #pragma once
 
 #include <functional>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -30,11 +33,12 @@ class Timeline;
 }  // namespace engine
 
 class ActivityScene;
+class ArmedTool;
 struct Tool;
 
 class Storyboard {
 public:
-    explicit Storyboard(ActivityScene* scene) : scene_(scene) {}
+    explicit Storyboard(ActivityScene* scene);
 
     Storyboard& wait(float seconds);
     // Anything the step does at this beat (set a flag, place a node, ...).
@@ -58,6 +62,8 @@ public:
 
     // Arms a tool of the level: from this beat it answers the finger (ActivityScene::arm).
     Storyboard& arm(const Tool& tool, std::function<void()> arrived);
+    // The same, and then `extras` on the armed use (its onPickUp, onCarry, onLetGo).
+    Storyboard& arm(const Tool& tool, std::function<void()> arrived, std::function<void(ArmedTool&)> extras);
     // Restarts a particle burst where the system stands.
     Storyboard& burst(engine::ParticleSystem* effect);
 
@@ -76,6 +82,9 @@ public:
     engine::Action* runOn(engine::Node* node) const;
 
 private:
-    ActivityScene* scene_;  // not owned: the activity the script belongs to
+    // A beat on the level's timeline `label`, skipped when the activity or the timeline is gone.
+    Storyboard& onTimeline(std::string_view label, std::function<void(engine::Timeline&)> beat);
+
+    engine::WeakHandle<ActivityScene> scene_;  // the activity the script belongs to
     std::vector<engine::FiniteAction*> beats_;  // autoreleased until run
 };

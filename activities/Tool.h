@@ -49,6 +49,8 @@ struct Pulse {
     constexpr Pulse() = default;
     constexpr Pulse(float seconds_, float peak_, float rest_) : set(true), seconds(seconds_), peak(peak_), rest(rest_) {}
 };
+// The beat of everything that waits to be touched, unless its level has its own.
+inline constexpr Pulse kUsualPulse{0.3f, 1.1f, 1.0f};
 
 inline constexpr int kKeepZ = -1000;  // a z value that leaves the local z as it is
 
@@ -66,7 +68,6 @@ struct Tool {
     bool stopsActions = false;     // ends what runs on the node (its pulse)
     const char* idle = nullptr;    // its looping animation, on the timeline of the same label
     int liftedFrame = -1;          // the idle timeline holds this frame while in use (-1: no hold)
-    float liftedScale = 0;         // 0: keeps its scale
     int liftedZ = kKeepZ;
     Place liftedAnchor{};          // e.g. (0.5, 0.5): hangs centred under the finger
     const char* atRest = nullptr;  // drag: hidden while carried, shown again when let go (a stand)
@@ -78,8 +79,6 @@ struct Tool {
                                    // scrub's first stroke over its target, until let go or the
                                    // step stops the sounds; never two tool loops at once
     Spark spark = Spark::EveryMove;
-    bool endlessPlay = false;      // played over and over once the steps are done (the pool
-                                   // party's squirts): the hint hand shows the camera instead
 
     // --- letting go (drag and scrub) -----------------------------------------------------
     Place home{};                  // where it jumps back to; none: it stays under the lifted finger,
@@ -87,5 +86,4 @@ struct Tool {
     bool letGoSilences = false;    // letting go stops every sound, speech included
     Place restAnchor{};
     Pulse letGoPulse{};            // starts again when let go
-    float restScale = 0;           // set when let go (after the pulse starts); 0: keeps its scale
 };

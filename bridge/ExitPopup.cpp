@@ -11,6 +11,7 @@
 #include "engine/content/FileLookup.h"
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/Settings.h"
 #include "services/Animations.h"
@@ -85,7 +86,7 @@ void ExitPopup::build(engine::Node* layer, bool promotional) {
 
     root_ = engine::SceneFile::createNode(file);
     root_->setName(promotional ? "exitPopupApps" : "exitPopup");
-    root_->setPosition(480, 320);
+    root_->setPosition(engine::kDesignCentre);
     root_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     root_->setGlobalZOrder(20.0f);
     layer->addChild(root_, 0);

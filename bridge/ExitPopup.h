@@ -74,7 +74,7 @@ public:
     static constexpr int backKeyPriority = 3;
 
 private:
-    // Builds the popup into `layer` at (480, 320), anchor (0.5, 0.5), global drawing
+    // Builds the popup into `layer` at the design centre, anchor (0.5, 0.5), global drawing
     // order 20, z 0, closed. With `promotional` the variant with the apps, from the
     // stored exit index ("rulesExitMetaResponce") and the picture at "exitImagePath";
     // when either is not usable the plain variant is built instead. Once only.

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
@@ -95,7 +96,7 @@ bool GrownUpCheck::init() {
     shade->setOpacity(150);
     add(shade, 0, "grownUpShade");
     engine::Sprite* card = engine::Sprite::create("grownUp/panel.png");
-    card->setPosition(480, 320);
+    card->setPosition(engine::kDesignCentre);
     add(card, 1, "grownUpCard");
     cross_ = engine::Sprite::create("mainAd/cross.png");
     cross_->setPosition(crossAt);

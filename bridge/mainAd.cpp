@@ -13,6 +13,7 @@
 #include "engine/content/Timeline.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
@@ -73,7 +74,7 @@ bool mainAd::init() {
 
     adRoot = engine::SceneFile::createNode(sceneFile);
     adRoot->setName("promotion");
-    adRoot->setPosition(480, 320);
+    adRoot->setPosition(engine::kDesignCentre);
     adRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     adRoot->setGlobalZOrder(20.0f);
     addChild(adRoot, 0);

@@ -39,7 +39,7 @@ bool GamePlaySceneSelection::init() {
     chosenActivity = 0;
     activityChosen = false;
     addHomeMenu();
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
     addScenery();
     scheduleEntrance();
     if (exitMenu* exitLayer = exitMenu::createExitMenu(hubMenu, this)) {

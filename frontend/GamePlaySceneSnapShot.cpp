@@ -39,7 +39,7 @@ bool GamePlaySceneSnapShot::init() {
         MenuItemImage* item = MenuItemImage::create(picture, picture, [this](MenuItem* sender) { eventHandler(sender); });
         item->setName(name);
         item->setPosition(at);
-        scaleUpDown(item, 0.3f, 1.1f, 1.0f);
+        scaleUpDown(item, kUsualPulse.seconds, kUsualPulse.peak, kUsualPulse.rest);
         return item;
     };
     homeButton = button("home.png", "homeButton", Vec2(84, 360));

@@ -133,7 +133,7 @@ void MainMenu::startLights() {
 }
 
 void MainMenu::onEnter() {
-    playbackGroundMusic("sounds/bg.mp3");
+    playbackGroundMusic(backgroundMusic);
     addStarEffect();
     addTitleScreen();
     addPrincess();

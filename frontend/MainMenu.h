@@ -11,6 +11,7 @@
 #include <array>
 #include <vector>
 
+#include "activities/PrincessRig.h"
 #include "bridge/loadAd.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -38,7 +39,7 @@ public:
     static constexpr const char* sceneFile = "main.csb";
     static constexpr const char* girlFile = "girl.csb";
     static constexpr const char* lightsFile = "lights1.csb";
-    static constexpr const char* lensPath = "centerBone/headBone/lensBone/lenz";
+    static constexpr const char* lensPath = PrincessRig::lensPath;
     static constexpr const char* storeLink = "market://search?q=pub:fernwick";
     static constexpr float eyeAmplitude = 3.0f;
 

@@ -10,6 +10,7 @@
 #include "engine/content/Timeline.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Settings.h"
 #include "frontend/MainMenu.h"
@@ -59,7 +60,7 @@ bool Splash::init() {
     logoTimeline = engine::SceneFile::createTimeline(sceneFile);
     logoTimeline->gotoFrameAndPause(0);
     engine::logLine("enter1");
-    logoRoot->setPosition(480, 320);
+    logoRoot->setPosition(engine::kDesignCentre);
     logoRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(logoRoot, 0);
     logoRoot->runAction(logoTimeline);

@@ -20,6 +20,7 @@
 #include "engine/content/PictureFile.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/stage/Stage.h"
+#include "services/PhotoCapture.h"
 
 namespace host {
 
@@ -144,7 +145,7 @@ bool takeName(const std::string& temporary, const std::string& target) {
 void DesktopJavaHost::savePhoto() {
     namespace fs = std::filesystem;
     const std::string& folder = engine::FileLookup::instance().writableFolder();
-    const std::string photo = (fs::path(folder) / "GalleryImageName.png").string();
+    const std::string photo = (fs::path(folder) / PhotoCapture::photoFile).string();
     std::string bytes;
     if (engine::readRegularFile(photo, engine::FileLookup::kLargestDataFile, bytes) != engine::FileReadResult::Read) {
         engine::logWarning("desktop java: no photo to save");

@@ -27,6 +27,7 @@
 #include "engine/stage/Stage.h"
 #include "host/Dump.h"
 #include "host/Host.h"
+#include "services/Music.h"
 
 namespace host {
 
@@ -240,8 +241,8 @@ void Monkey::observe(const std::string& line) {
         milestonesSeen_.emplace_back(kind, scene_);
     } else if (kind == "arm") {
         armed_.insert(textOf(event, "node"));
-    } else if (kind == "effect" && textOf(event, "path") == "congratulation.mp3") {
-        milestonesSeen_.emplace_back(kind, "congratulation.mp3");
+    } else if (kind == "effect" && textOf(event, "path") == Music::congratulationSound) {
+        milestonesSeen_.emplace_back(kind, Music::congratulationSound);
         if (!sceneFinished_ && isLevelScene(scene_)) ++levelsFinished_;
         sceneFinished_ = true;
     } else if (kind == "capture") {
@@ -703,7 +704,7 @@ void Monkey::loadWalkthroughs(const std::string& folder) {
             if (!(words >> time >> kind) || time[0] == '#') continue;
             std::getline(words >> std::ws, value);
             while (!value.empty() && (value.back() == ' ' || value.back() == '\r')) value.pop_back();
-            if (kind == "replace" || kind == "capture" || (kind == "effect" && value == "congratulation.mp3"))
+            if (kind == "replace" || kind == "capture" || (kind == "effect" && value == Music::congratulationSound))
                 walkthrough.milestones.emplace_back(kind, value);
         }
         walkthroughs_.push_back(std::move(walkthrough));

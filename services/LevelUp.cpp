@@ -8,6 +8,7 @@
 #include "engine/content/SceneFile.h"
 #include "engine/content/Timeline.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "frontend/GamePlaySceneSelection.h"
@@ -54,7 +55,7 @@ bool LevelUp::init() {
         menu_->setEnabled(false);
         menu_->setVisible(false);
     }
-    popupRoot->setPosition(480, 320);
+    popupRoot->setPosition(engine::kDesignCentre);
     popupRoot->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     addChild(popupRoot, 15);
     popupRoot->setGlobalZOrder(10);

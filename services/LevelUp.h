@@ -47,7 +47,6 @@ public:
     static std::string levelPicture(int level);
 
     static constexpr const char* sceneFile = "levelUpMenu.csb";
-    static constexpr const char* congratulationSound = "congratulation.mp3";
 
 private:
     bool touchBegan(engine::Touch* touch);

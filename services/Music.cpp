@@ -11,16 +11,12 @@ namespace {
 // the popup's congratulation and the level under it share the princess's voice.
 int speakingLine = 0;
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 }  // namespace
 
 bool Music::isVoiceLine(std::string_view path) {
     bool speaking = path.substr(0, 9) == "speaking/" || path.find("/speaking/") != std::string_view::npos;
     bool expression = path.substr(0, 19) == "sounds/expressions/";
-    bool congratulation = path == "congratulation.mp3" || endsWith(path, "/congratulation.mp3");
+    bool congratulation = path.substr(path.rfind('/') + 1) == congratulationSound;  // in any folder
     return speaking || expression || congratulation || path == "sounds/main-page/welcome.mp3";
 }
 

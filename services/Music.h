@@ -69,6 +69,8 @@ public:
 
     // The click of every button and every tool picked up, in every scene.
     static constexpr const char* clickSound = "sounds/selection.mp3";
+    static constexpr const char* backgroundMusic = "sounds/bg.mp3";  // the music of every scene
+    static constexpr const char* congratulationSound = "congratulation.mp3";  // the level-complete popup's
 
     // Pictures of the button.
     static constexpr std::string_view soundOnPicture = "soundOn.png";

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
@@ -84,7 +85,7 @@ void PhotoCapture::showSaved(engine::Node* layer, const std::string& path) {
     card->setGlobalZOrder(signsGlobalZ);
     card->addChild(photo, 1);
     // The card starts as large as the screen (the photo as it was taken) ...
-    card->setPosition(480, 320);
+    card->setPosition(engine::kDesignCentre);
     card->setScale(fullScale);
     signsParent(layer)->addChild(card, 999);
     // ... and flies into the corner, rests there a moment and goes.

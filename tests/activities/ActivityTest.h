@@ -21,6 +21,7 @@
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
 #include "support/EngineTest.h"
+#include "support/LevelPlay.h"
 #include "support/TempDir.h"
 
 class ActivityTest : public EngineTest {
@@ -128,10 +129,7 @@ protected:
     std::vector<std::string> speech() const {
         std::vector<std::string> lines;
         for (const std::string& path : effects()) {
-            if (path.find("/speaking/") != std::string::npos || path.find("expressions/") != std::string::npos ||
-                path == "congratulation.mp3") {
-                lines.push_back(path);
-            }
+            if (levelplay::isSpeech(path)) lines.push_back(path);
         }
         return lines;
     }

@@ -96,13 +96,7 @@ TEST_F(EatingTest, PlayedToTheEndArmsEveryStepOnceInOrderAndOpensThePopup) {
     EXPECT_EQ(runningClass(), "GamePlaySceneEating");
 
     EXPECT_EQ(armed(), armedInChain(chain.size()));
-    std::vector<std::string> lines{
-        "sounds/eating-scene/speaking/start.mp3",
-        "sounds/eating-scene/speaking/when-first-put-fruits.mp3",
-        "sounds/eating-scene/speaking/when-shake-done.mp3",
-        "sounds/eating-scene/speaking/when-shake-done.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> lines = levelplay::expectedSpeech("GamePlaySceneEating");
     EXPECT_EQ(speech(), lines);
     EXPECT_EQ(count("effect", "path", pieceInJar), 8u);
     EXPECT_EQ(count("effect", "path", "sounds/knifeSound.mp3"), 4u);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "activities/ActivityScene.h"
+#include "activities/SavingCamera.h"
 #include "engine/platform/ScreenCapture.h"
 #include "activities/ActivityTest.h"
 #include "app/LevelTable.h"
@@ -194,9 +195,15 @@ public:
         return found == arrived_.end() ? 0 : found->second;
     }
     using ActivityScene::arm;
-    using ActivityScene::camera;
+    using ActivityScene::addPoolCamera;
+    using ActivityScene::addSavingCamera;
     using ActivityScene::disarm;
     using ActivityScene::isArmed;
+    using ActivityScene::firstPressThisStep;
+    using ActivityScene::playNow;
+    using ActivityScene::runNamed;
+    using ActivityScene::script;
+    using ActivityScene::stopNamed;
     ArmedTool& arm(const Tool& tool) {
         return ActivityScene::arm(tool, [this, &tool] { ++count(tool); });
     }
@@ -222,6 +229,7 @@ protected:
         square("everyTap", 500, 300, true);
         square("block", 100, 100, true);
         square("goal", 700, 100, true);
+        holdUntilEntry(sceneRoot);  // a toy made and never entered still has its set
     }
     void placeActivity() override { addChild(sceneRoot, 0); }
 
@@ -465,10 +473,119 @@ TEST_F(ToolGrammarTest, ATapOnAToolNotYetArmedWigglesIt) {
     EXPECT_EQ(tool->scaleX(), 1.0f) << "an armed tool answers, it does not wiggle";
 }
 
+// --- deferred beats ---------------------------------------------------------------------
+
+// A script outlives what it names when it runs on a node that stays: each beat finds
+// the activity or node gone and does nothing (no sound, no arming, no touch of freed
+// memory: under ASan a raw pointer here is a use after free).
+TEST_F(ToolGrammarTest, ABeatWhoseActivityOrNodeIsGoneDoesNothing) {
+    struct Case {
+        const char* name;
+        bool activityGoes;
+        bool nodeGoes;
+        size_t soundsHeard;  // of the beat's "sounds/beat.mp3"
+        bool shown;          // the node's show beat took effect
+    };
+    const Case cases[] = {
+        {"both stay", false, false, 1, true},
+        {"the node goes", false, true, 1, false},
+        {"the activity goes", true, false, 0, true},
+        {"both go", true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t heardBefore = count("effect", "path", "sounds/beat.mp3");
+        engine::RefPtr<engine::Scene> other(ToyActivity::createScene());
+        auto* activity = dynamic_cast<ToyActivity*>(other->children().front());
+        ASSERT_NE(activity, nullptr);
+        engine::RefPtr<engine::Node> named(engine::Node::create());
+        named->setVisible(false);
+        toy->addChild(named.get());
+        engine::Node* carrier = engine::Node::create();  // runs the script, on the running toy
+        toy->addChild(carrier);
+        engine::WeakHandle<engine::Node> namedHandle(named.get());
+        activity->script()
+            .wait(0.2f)
+            .sound("sounds/beat.mp3")
+            .show(named.get())
+            .start(named.get(), engine::scaleTo(0, 2.0f))
+            .arm(ToyActivity::shownTap, [] { ADD_FAILURE() << "a gone activity armed a tool"; })
+            .stopSounds()
+            .runOn(carrier);
+        steps(1);  // the frame pool lets go of what it held
+        engine::Node* kept = named.get();
+        if (c.activityGoes) other = nullptr;
+        if (c.nodeGoes) {
+            named->removeFromParent();
+            named = nullptr;
+        }
+        seconds(0.5);
+        EXPECT_EQ(count("effect", "path", "sounds/beat.mp3") - heardBefore, c.soundsHeard);
+        EXPECT_EQ(namedHandle.alive(), !c.nodeGoes);
+        if (!c.nodeGoes) {
+            EXPECT_EQ(kept->isVisible(), c.shown);
+            EXPECT_FLOAT_EQ(kept->scale(), 2.0f);
+        }
+        carrier->removeFromParent();
+        if (named) named->removeFromParent();
+    }
+}
+
+// --- the frame's verbs for the steps --------------------------------------------------------
+
+TEST_F(ToolGrammarTest, AScriptRunByNameIsReplacedByTheNextOfThatNameAndStopsAlone) {
+    int first = 0, second = 0, other = 0;
+    toy->runNamed("arming", toy, toy->script().wait(0.3f).then([&first] { ++first; }));
+    toy->runNamed("lines", toy, toy->script().wait(0.3f).then([&other] { ++other; }));
+    seconds(0.1);
+    toy->runNamed("arming", toy, toy->script().wait(0.3f).then([&second] { ++second; }));
+    seconds(0.5);
+    EXPECT_EQ(first, 0) << "the script replaced still ran";
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(other, 1) << "a script of another name was stopped";
+    toy->runNamed("lines", toy, toy->script().wait(0.3f).then([&other] { ++other; }));
+    toy->stopNamed("lines");
+    toy->stopNamed("never run");
+    seconds(0.5);
+    EXPECT_EQ(other, 1);
+}
+
+TEST_F(ToolGrammarTest, OnlyTheFirstPressOfAStepGetsThrough) {
+    EXPECT_TRUE(toy->firstPressThisStep());
+    EXPECT_FALSE(toy->firstPressThisStep());  // a second finger of the same step
+    steps(1);
+    EXPECT_TRUE(toy->firstPressThisStep());
+}
+
+TEST_F(ToolGrammarTest, FirstShownAtTriesTheItemsInOrderAndSkipsTheHidden) {
+    struct Item {
+        engine::Node* node;
+        int number;
+    };
+    engine::Node* a = node("shownTap");        // 40 x 40 at (200, 300)
+    engine::Node* hidden = node("hiddenTap");  // at (300, 300), hidden
+    engine::Node* b = engine::Node::create();
+    b->setContentSize(engine::Size(40, 40));
+    b->setPosition(200, 300);                  // over a
+    toy->addChild(b);
+    const Item items[] = {{hidden, 1}, {a, 2}, {b, 3}};
+    struct Case {
+        engine::Vec2 point;
+        int found;  // 0: none
+    };
+    for (const Case& c : {Case{{220, 320}, 2}, Case{{320, 320}, 0}, Case{{600, 600}, 0}}) {
+        const Item* hit = ActivityScene::firstShownAt<Item>(items, &Item::node, c.point);
+        EXPECT_EQ(hit ? hit->number : 0, c.found) << c.point.x << ", " << c.point.y;
+    }
+    a->setVisible(false);
+    const Item* hit = ActivityScene::firstShownAt<Item>(items, &Item::node, {220, 320});
+    EXPECT_EQ(hit ? hit->number : 0, 3);
+}
+
 // --- the cameras ------------------------------------------------------------------------
 
 TEST_F(ToolGrammarTest, ThePoolCameraFramesThePictureAndAFailedCaptureGivesEverythingBack) {
-    toy->camera.addPoolCamera();
+    toy->addPoolCamera();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/camera.mp3"), 1u);
     EXPECT_TRUE(node("photoFrame")->isVisible());
@@ -490,18 +607,18 @@ TEST_F(ToolGrammarTest, ThePoolCameraFramesThePictureAndAFailedCaptureGivesEvery
 }
 
 TEST_F(ToolGrammarTest, TheSavingCameraAnswersOnlyWhileArmed) {
-    toy->camera.addSavingCamera({647.15f, 576.94f}, 1);
+    SavingCamera& camera = toy->addSavingCamera({647.15f, 576.94f}, 1);
     play("tap @cameraButton\n");
     EXPECT_FALSE(engine::ScreenCapture::pending());
-    toy->camera.arm();
+    camera.arm();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
     EXPECT_TRUE(engine::ScreenCapture::pending());
-    EXPECT_FALSE(toy->camera.isArmed());
+    EXPECT_FALSE(camera.isArmed());
     engine::ScreenCapture::fulfil(nullptr);
     steps(2);
     EXPECT_EQ(count("to-java", "json", R"({"calling_method_name":"savePhoto"})"), 0u);  // nothing saved
-    toy->camera.disarm();
+    camera.disarm();
     play("tap @cameraButton\n");
     EXPECT_EQ(count("effect", "path", "sounds/Camera.mp3"), 1u);
 }

@@ -38,18 +38,7 @@ TEST_F(MakeUpTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopupTenSecondsA
     EXPECT_EQ(node("backButton")->scale(), 0.0f);
     EXPECT_EQ(node("nextButton")->scale(), 0.0f);
 
-    std::vector<std::string> expected{
-        "sounds/hair-colouring/speaking/start.mp3",
-        "sounds/hair-colouring/speaking/rollers-apply.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/hair-colouring/speaking/when-dryer-use.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/hair-colouring/speaking/when-colour-done.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneMakeUp");
     EXPECT_EQ(speech(), expected);
     // The new colour is through; the hair is dry.
     for (const char* colour : {"color1", "color1_0", "color2", "color3", "color4"}) {

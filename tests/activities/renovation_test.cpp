@@ -65,18 +65,7 @@ TEST_F(RenovationTest, PlayedToTheEndSaysEveryLineInOrderAndOpensThePopup) {
     enter();
     playToTheEnd();
 
-    std::vector<std::string> expected{
-        "sounds/pool-repairing/speaking/start.mp3",
-        "sounds/pool-repairing/speaking/when-tiles-pacing-done.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/pool-repairing/speaking/when-arranged-glass.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/pool-repairing/speaking/chair-is-fine.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneRenovation");
     EXPECT_EQ(speech(), expected);
     for (const char* laid : {"tile11", "tile22", "tile33", "chair1"}) {
         ASSERT_NE(node(laid), nullptr) << laid;

@@ -104,12 +104,7 @@ TEST_F(ShoppingTest, PlayedToTheEndEveryGoodLiesInTheBasketAndThePopupIsForLevel
     enterShop();
     buyAll();
 
-    std::vector<std::string> expected{"sounds/shopping-scene/speaking/start.mp3"};
-    for (const char* line : {"3", "2", "1", "4", "4", "3", "2", "1", "4", "3", "2", "1"}) {
-        expected.push_back(std::string("sounds/shopping-scene/speaking/") + line + ".mp3");
-    }
-    expected.push_back("congratulation.mp3");
-    EXPECT_EQ(speech(), expected);
+    EXPECT_EQ(speech(), levelplay::expectedSpeech("GamePlaySceneShoping"));
     EXPECT_EQ(landings(), 12u);
     // The rings rode out and back twice, the caps once: all where they landed.
     for (size_t i = 0; i < kGoodCount; ++i) expectInBasket(i);

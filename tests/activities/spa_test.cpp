@@ -86,21 +86,7 @@ TEST_F(SpaTest, PlayedToTheEndEveryStepAnswersOnceAndThePopupShowsAfterThePrince
     seconds(1.0);
     EXPECT_EQ(said("congratulation.mp3"), 1u);
 
-    std::vector<std::string> expected{
-        "sounds/spa-scene/speaking/start.mp3",
-        "sounds/spa-scene/speaking/mask.mp3",
-        "sounds/spa-scene/speaking/when-mask-done.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/spa-scene/speaking/when-shower-done.mp3",
-        "sounds/spa-scene/speaking/when-mask-done.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/spa-scene/speaking/when-wax-strip-use.mp3",
-        "sounds/spa-scene/speaking/when-wax-strip-use.mp3",
-        "sounds/spa-scene/speaking/when-wax-strip-use.mp3",
-        "sounds/spa-scene/speaking/when-wax-strip-use.mp3",
-        "congratulation.mp3",
-    };
+    const std::vector<std::string> expected = levelplay::expectedSpeech("GamePlaySceneSpaw");
     EXPECT_EQ(speech(), expected);
     EXPECT_EQ(said("sounds/spa-scene/strip-remove.mp3"), 4u);
     EXPECT_TRUE(field("missing", "path").empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "playthrough/Playthrough.h"
+#include "support/LevelPlay.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ const std::string throughTheLoadingScreen = "wait 5.5\n";
 std::vector<std::string> speechOf(const Playthrough& run) {
     std::vector<std::string> lines;
     for (const TraceLine* line : run.all("effect")) {
-        std::string path = line->str("path");
-        if (path.find("/speaking/") != std::string::npos || path.find("expressions/") != std::string::npos ||
-            path == "congratulation.mp3") {
-            lines.push_back(path);
-        }
+        if (levelplay::isSpeech(line->str("path"))) lines.push_back(line->str("path"));
     }
     return lines;
 }
@@ -64,6 +61,18 @@ DumpedNode dumped(const Playthrough& run, const std::string& file, const std::st
 
 bool hubIsInTheGame(const Playthrough& run) { return run.timeOf("replace", "scene", "GamePlaySceneSelection") > 0; }
 
+// A level played from the launch through the hub: the run ends well, passes the hub
+// and the level, misses no data file, and says the lines of the level's walkthrough in
+// order, up to the congratulation.
+void expectPlayedFromTheHub(const Playthrough& run, const std::string& sceneClass) {
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
+    ASSERT_GT(run.timeOf("replace", "scene", sceneClass), 0);
+    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
+    const std::vector<std::string> expected = levelplay::expectedSpeech(sceneClass);
+    EXPECT_EQ(levelLines(run, expected.size()), expected);
+}
+
 TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
     std::string script = toHub +
                          "tap @Button_0\n" +
@@ -86,29 +95,12 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
                          "dump level1-end.json\n"
                          "tap @next\nwait 1\n";
     Playthrough run = Playthrough::play(script);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
-    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneRenovation"), 0);
-
-    std::vector<std::string> expected{
-        "sounds/pool-repairing/speaking/start.mp3",
-        "sounds/pool-repairing/speaking/when-tiles-pacing-done.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/pool-repairing/speaking/when-arranged-glass.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/pool-repairing/speaking/chair-is-fine.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "sounds/pool-repairing/speaking/when-cleaning-done.mp3",
-        "congratulation.mp3",
-    };
-    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneRenovation"));
     for (const char* anim : {"tileMoveAni", "glass3MoveAni", "gilloMoveAni", "giloAni1", "hammerAni"}) {
         EXPECT_NE(run.first("anim", "name", anim), nullptr) << anim;
     }
     EXPECT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"),
               run.timeOf("effect", "path", "congratulation.mp3"));
-    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     for (const char* shown : {"tile11", "tile22", "tile33", "chair1"}) {
         DumpedNode node = dumped(run, "level1-end.json", shown);
@@ -134,26 +126,9 @@ TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
         "shot level2-end.png\n"
         "dump level2-end.json\n";
     Playthrough run = Playthrough::play(script);
-    ASSERT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(hubIsInTheGame(run)) << run.traceText;
-    ASSERT_GT(run.timeOf("replace", "scene", "GamePlaySceneMakeUp"), 0);
-
-    std::vector<std::string> expected{
-        "sounds/hair-colouring/speaking/start.mp3",
-        "sounds/hair-colouring/speaking/rollers-apply.mp3",
-        "sounds/expressions/1.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "sounds/expressions/3.mp3",
-        "sounds/hair-colouring/speaking/when-dryer-use.mp3",
-        "sounds/expressions/2.mp3",
-        "sounds/hair-colouring/speaking/when-colour-done.mp3",
-        "sounds/hair-colouring/speaking/at-last.mp3",
-        "congratulation.mp3",
-    };
-    EXPECT_EQ(levelLines(run, expected.size()), expected);
+    ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneMakeUp"));
     double brush = run.timeOf("anim", "name", "brushAni1");
     EXPECT_NEAR(run.timeOf("effect", "path", "congratulation.mp3") - brush, 10.0, 1 / 15.0);
-    EXPECT_EQ(run.all("missing").size(), 0u) << run.traceText;
 
     // The hair as the level leaves it: six rollers in, the new colour through, dry.
     for (int i = 1; i <= 6; ++i) {

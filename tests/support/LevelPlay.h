@@ -6,10 +6,37 @@
 // The caller sets up the engine (data folder, settings, audio) first.
 #pragma once
 
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace levelplay {
+
+// Whether an effect the trace names is a speech line: anything under a "speaking/"
+// folder, an expression, the popup's congratulation.
+inline bool isSpeech(const std::string& path) {
+    return path.find("/speaking/") != std::string::npos || path.find("expressions/") != std::string::npos ||
+           path == "congratulation.mp3";
+}
+
+// The speech lines the walkthrough of `sceneClass` expects, in order: the speech among
+// the effect lines of its .expect file, the one place the tests write a level's lines.
+inline std::vector<std::string> expectedSpeech(const std::string& sceneClass) {
+    std::ifstream in(std::string(LAGOONETTE_SOURCE_DIR) + "/tests/activities/walkthroughs/" + sceneClass + ".expect");
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string time, kind, path;
+        if (!(fields >> time >> kind) || time[0] == '#' || kind != "effect") continue;
+        std::getline(fields >> std::ws, path);
+        while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.pop_back();
+        if (isSpeech(path)) lines.push_back(path);
+    }
+    return lines;
+}
 
 // The walkthrough script of `level` ("" when the level has none yet).
 std::string walkthroughPath(unsigned level);

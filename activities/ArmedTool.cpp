@@ -1,17 +1,15 @@
-#include "activities/Tool.h"
+#include "activities/ArmedTool.h"
 
 #include <algorithm>
 
 #include "activities/ActivityScene.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/content/ParticleSystem.h"
 #include "engine/content/Timeline.h"
 #include "engine/scene/Sprite.h"
-#include "services/Animations.h"
 
-ArmedTool::ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived)
-    : scene_(scene), row_(&row), arrived_(std::move(arrived)) {
+ArmedTool::ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()> arrived, double armedAt)
+    : scene_(scene), row_(&row), arrived_(std::move(arrived)), armedAt_(armedAt) {
     auto find = [&scene](const char* name) -> engine::Node* { return name ? scene.findNode(name) : nullptr; };
     node_ = find(row.node);
     target_ = find(row.target);
@@ -19,6 +17,49 @@ ArmedTool::ArmedTool(ActivityScene& scene, const Tool& row, std::function<void()
     atRest_ = find(row.atRest);
     inUse_ = find(row.inUse);
     if (!node_.alive()) engine::logLine("%s: no node %s for a tool", scene.className(), row.node ? row.node : "");
+}
+
+void ArmedTool::rearm(std::function<void()> arrived, double now) {
+    arrived_ = std::move(arrived);
+    armedAt_ = now;
+}
+
+bool ArmedTool::fingerDown(int finger, engine::Vec2 point) {
+    if (!armed_) return false;
+    if (held_ && finger_ < 0) {
+        // Let go without a home: the next finger carries it on.
+        finger_ = finger;
+        return true;
+    }
+    if (held_ && !holderMoved_ && finger_ != finger && answers(point)) {
+        // Held by a still finger: this one takes it if it moves.
+        challenger_ = finger;
+        return false;
+    }
+    if (held_ || !answers(point)) return false;
+    if (row_->grip == Grip::Tap) {
+        tap();
+    } else {
+        pickUp(finger);
+    }
+    return true;
+}
+
+void ArmedTool::fingerMoved(int finger, engine::Vec2 point) {
+    if (!armed_ || !held_) return;
+    if (finger_ != finger && !holderMoved_ && challenger_ == finger) {
+        // The palm that held it still gives it up; its lift changes nothing now.
+        finger_ = finger;
+    }
+    if (finger_ != finger) return;
+    holderMoved_ = true;
+    challenger_ = -1;
+    carry(point);
+}
+
+void ArmedTool::fingerUp(int finger) {
+    if (challenger_ == finger) challenger_ = -1;
+    if (armed_ && held_ && finger_ == finger) letGo();
 }
 
 ArmedTool& ArmedTool::onPickUp(std::function<void()> extra) {
@@ -59,7 +100,6 @@ void ArmedTool::pickUp(int finger) {
     if (row.idle && row.liftedFrame >= 0) {
         if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->gotoFrameAndPause(row.liftedFrame);
     }
-    if (row.liftedScale > 0) node->setScale(row.liftedScale);
     setZ(node, row.liftedZ);
     if (row.liftedAnchor) node->setAnchorPoint(row.liftedAnchor.at);
     if (engine::Node* stand = atRest_.get()) {
@@ -70,7 +110,7 @@ void ArmedTool::pickUp(int finger) {
         node->setVisible(false);
         inUse->setVisible(true);
     }
-    if (engine::Sprite* hand = scene_.pointingHand) {
+    if (engine::Sprite* hand = scene_.hand()) {
         if (row.handAt) scene_.placeHand(row.handAt.at);
         setZ(hand, row.handZ);
         if (row.showsHand) hand->setVisible(true);
@@ -84,7 +124,7 @@ void ArmedTool::pickUp(int finger) {
 }
 
 void ArmedTool::tap() {
-    if (scene_.pointingHand) scene_.pointingHand->setVisible(false);
+    if (scene_.hand()) scene_.hand()->setVisible(false);
     pickUp(-1);
     if (row_->tapOnce) armed_ = false;
     if (row_->sound) startSound();
@@ -97,12 +137,12 @@ bool ArmedTool::carry(engine::Vec2 point) {
     engine::Node* node = node_.get();
     if (!node) return false;
     node->setPosition(point);
-    if (row.spark == Spark::EveryMove && scene_.sparkEffect) scene_.sparkEffect->stop();
+    if (row.spark == Spark::EveryMove && scene_.spark()) scene_.spark()->stop();
     if (carried_) carried_(point);
     if (!ActivityScene::overlaps(node, target_.get())) return false;
     if (row.grip == Grip::Scrub) {
-        if (row.spark == Spark::OverTarget && scene_.sparkEffect) scene_.sparkEffect->stop();
-        if (scene_.pointingHand) scene_.pointingHand->setVisible(false);
+        if (row.spark == Spark::OverTarget && scene_.spark()) scene_.spark()->stop();
+        if (scene_.hand()) scene_.hand()->setVisible(false);
         if (row.sound) startSound();
         if (!stroke()) return false;
     }
@@ -122,17 +162,16 @@ bool ArmedTool::stroke() {
 }
 
 void ArmedTool::startSound() {
-    if (scene_.toolSoundLooping_) return;
-    scene_.startToolSound(row_->sound);
-    ownLoop_ = scene_.toolLoop_;
+    if (scene_.toolSoundPlays()) return;
+    ownLoop_ = scene_.startToolSound(row_->sound);
 }
 
 void ArmedTool::arrive() {
     armed_ = false;
     held_ = false;
     finger_ = -1;
-    if (scene_.pointingHand) scene_.pointingHand->setVisible(false);
-    if (row_->spark == Spark::OnArrival && scene_.sparkEffect) scene_.sparkEffect->stop();
+    if (scene_.hand()) scene_.hand()->setVisible(false);
+    if (row_->spark == Spark::OnArrival && scene_.spark()) scene_.spark()->stop();
     if (row_->grip == Grip::Drag && row_->sound) startSound();
     // A copy: the step may arm this row again, which gives this object a new callback.
     std::function<void()> arrived = arrived_;
@@ -150,13 +189,11 @@ void ArmedTool::letGo() {
     finger_ = -1;
     if (row.letGoSilences) {
         scene_.stopAllEffect();
-    } else if (ownLoop_ >= 0 && scene_.toolSoundLooping_ && scene_.toolLoop_ == ownLoop_) {
-        engine::Audio::instance().stopEffect(ownLoop_);
-        scene_.toolSoundLooping_ = false;
-        scene_.toolLoop_ = -1;
+    } else if (ownLoop_ >= 0) {
+        scene_.stopToolSound(ownLoop_);
     }
     ownLoop_ = -1;
-    if (scene_.pointingHand) scene_.pointingHand->setVisible(false);
+    if (scene_.hand()) scene_.hand()->setVisible(false);
     engine::Node* node = node_.get();
     if (!node) return;
     if (row.restAnchor) node->setAnchorPoint(row.restAnchor.at);
@@ -165,12 +202,7 @@ void ArmedTool::letGo() {
         node->setVisible(false);
         stand->setVisible(true);
     }
-    if (row.idle) {
-        if (engine::Timeline* idle = scene_.timeline(row.idle)) idle->play(row.idle, true);
-    }
-    if (row.letGoPulse.set) {
-        Animations::scaleUpDown(node, row.letGoPulse.seconds, row.letGoPulse.peak, row.letGoPulse.rest);
-    }
-    if (row.restScale > 0) node->setScale(row.restScale);
+    if (row.idle) scene_.loopNow(row.idle);
+    if (row.letGoPulse.set) ActivityScene::pulse(node, row.letGoPulse);
     if (letGo_) letGo_();
 }
