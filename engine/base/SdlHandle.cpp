@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+
+void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+
 void SdlDestroy::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
