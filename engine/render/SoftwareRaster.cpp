@@ -186,10 +186,15 @@ void insideRun(const Triangle& t, const int64_t rowValue[3], int64_t& first, int
 }
 
 // The span loop, row by row, every pixel's values straight from the planes (no running
-// sums to drift). `t` is taken by value: the pixel writes cannot alias it, so its
-// fields stay in registers.
-void fillTriangle(SDL_Surface* target, const Picture* picture, const Triangle t, BlendMode blend) {
+// sums to drift). What each pixel reads is copied into locals first: the pixel writes
+// (bytes, which may alias anything) would otherwise make it reload them from `t`.
+void fillTriangle(SDL_Surface* target, const Picture* picture, const Triangle& t, BlendMode blend) {
     auto channel = [](double value) { return unsigned(std::clamp(std::lround(value), 0L, 255L)); };
+    double perX[kPlanes];
+    for (int k = 0; k < kPlanes; ++k) perX[k] = t.planes[k].perX;
+    const bool oneColour = t.oneColour, plain = t.plain;
+    const Colour flat = t.flat;
+    const int x0 = t.x0;
     int64_t rowValue[3] = {t.rowValue[0], t.rowValue[1], t.rowValue[2]};
     for (int y = t.y0; y <= t.y1; ++y, rowValue[0] += t.stepY[0], rowValue[1] += t.stepY[1], rowValue[2] += t.stepY[2]) {
         int64_t first = 0, last = -1;
@@ -197,14 +202,14 @@ void fillTriangle(SDL_Surface* target, const Picture* picture, const Triangle t,
         if (first > last) continue;
         double rowStart[kPlanes];
         for (int k = 0; k < kPlanes; ++k) rowStart[k] = t.planes[k].atStart + t.planes[k].perY * (y - t.y0);
-        auto at = [&](int k, int64_t x) { return rowStart[k] + t.planes[k].perX * double(x - t.x0); };
+        auto at = [&](int k, int64_t x) { return rowStart[k] + perX[k] * double(x - x0); };
         uint8_t* out = static_cast<uint8_t*>(target->pixels) + y * target->pitch + first * 4;
         for (int64_t x = first; x <= last; ++x, out += 4) {
-            Colour c = t.oneColour ? t.flat
-                                   : Colour{channel(at(R, x)), channel(at(G, x)), channel(at(B, x)), channel(at(A, x))};
+            Colour c = oneColour ? flat
+                                 : Colour{channel(at(R, x)), channel(at(G, x)), channel(at(B, x)), channel(at(A, x))};
             if (picture) {
                 const uint8_t* texel = picture->texel(at(U, x), at(V, x));
-                c = t.plain ? Colour{texel[0], texel[1], texel[2], texel[3]}
+                c = plain ? Colour{texel[0], texel[1], texel[2], texel[3]}
                             : Colour{multiply(texel[0], c.r), multiply(texel[1], c.g), multiply(texel[2], c.b),
                                      multiply(texel[3], c.a)};
             }
