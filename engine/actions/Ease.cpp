@@ -7,7 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBackOvershoot = 1.70158f;
 
 float bounceOut(float t) {

@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // A particle file may ask for any pool size; more than this is a broken file, not a
 // wish (it would cost megabytes per system).
 constexpr int kLargestPool = 20000;

@@ -10,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The camera sees the grid's height within a 60 degree vertical field of view.
 const float kHalfFieldTangent = std::tan(30.0f * kPi / 180.0f);
 // A triangle is cut into at most this many pieces along an edge (64^2 per triangle).
