@@ -127,35 +127,37 @@ void decodeAndUpload(SceneFixture& f, std::string& bytes, std::vector<SDL_Textur
     }
 }
 
-void BM_SceneBuildDecodeUploadDrawFloor(benchmark::State& state) {
-    SceneFixture& f = fixture();
+// The floors' pass: every picture read, decoded and uploaded, then `draw` given the
+// textures, the GPU waited for, and the textures let go.
+template <typename Draw>
+void decodeUploadPasses(benchmark::State& state, SceneFixture& f, Draw draw) {
     std::string bytes;
     std::vector<SDL_Texture*> textures;
     for (auto _ : state) {
         f.display.clear();
         decodeAndUpload(f, bytes, textures);
+        draw(textures);
+        f.display.sync();
+        for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
+    }
+}
+
+void BM_SceneBuildDecodeUploadDrawFloor(benchmark::State& state) {
+    SceneFixture& f = fixture();
+    decodeUploadPasses(state, f, [&f](const std::vector<SDL_Texture*>& textures) {
         for (size_t i = 0; i < f.frame.batches.size(); ++i) {
             const int picture = f.batchPicture[i];
             bench::drawBatch(f.display.sdl, f.frame, f.frame.batches[i],
                              picture >= 0 ? textures[size_t(picture)] : nullptr);
         }
-        f.display.sync();
-        for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
-    }
+    });
     state.SetLabel(std::to_string(f.pictures.size()) + " load-ready pictures read, decoded, uploaded; " +
                    std::to_string(f.frame.batches.size()) + " batches drawn");
 }
 
 void BM_SceneBuildDecodeUploadOnly(benchmark::State& state) {
     SceneFixture& f = fixture();
-    std::string bytes;
-    std::vector<SDL_Texture*> textures;
-    for (auto _ : state) {
-        f.display.clear();
-        decodeAndUpload(f, bytes, textures);
-        f.display.sync();
-        for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
-    }
+    decodeUploadPasses(state, f, [](const std::vector<SDL_Texture*>&) {});
     state.SetLabel(std::to_string(f.pictures.size()) + " load-ready pictures read, decoded, uploaded; no frame drawn");
 }
 

@@ -50,6 +50,21 @@ bool isPlainFileName(const std::string& name) {
 
 engine::Settings& settings() { return engine::Settings::instance(); }
 
+// An index answer is kept when it is a 200 whose body `parse` reads; otherwise it is
+// dropped (a body that does not read is logged as the `which` index) and the pictures
+// are no longer loading.
+template <typename Index>
+bool usableIndex(const engine::net::HttpResponse& response, const char* which,
+                 std::optional<Index> (*parse)(std::string_view, std::string*)) {
+    if (response.succeeded && response.status == 200) {
+        std::string why;
+        if (parse(response.body, &why)) return true;
+        engine::logLine("promotion: the %s index is not usable (%s); ignored", which, why.c_str());
+    }
+    settings().setBool(app::keys::laodingImages, false);
+    return false;
+}
+
 }  // namespace
 
 Promotion* Promotion::instance() {
@@ -110,32 +125,14 @@ void Promotion::requestIndex(const char* path, std::function<void(const engine::
 }
 
 void Promotion::onHttpRequestCompleted(const engine::net::HttpResponse& response) {
-    if (!response.succeeded || response.status != 200) {
-        settings().setBool(app::keys::laodingImages, false);
-        return;
-    }
-    std::string why;
-    if (!bridge::parseExitIndex(response.body, &why)) {
-        engine::logLine("promotion: the exit index is not usable (%s); ignored", why.c_str());
-        settings().setBool(app::keys::laodingImages, false);
-        return;
-    }
+    if (!usableIndex(response, "exit", bridge::parseExitIndex)) return;
     settings().setString(app::keys::rulesExitMetaResponce, response.body);
     exitIndex_ = bridge::parseExitIndex(settings().getString(app::keys::rulesExitMetaResponce));
     if (exitIndex_) downLoadImageExit();
 }
 
 void Promotion::onHttpRequestCompleted2(const engine::net::HttpResponse& response) {
-    if (!response.succeeded || response.status != 200) {
-        settings().setBool(app::keys::laodingImages, false);
-        return;
-    }
-    std::string why;
-    if (!bridge::parsePanelIndex(response.body, &why)) {
-        engine::logLine("promotion: the panel index is not usable (%s); ignored", why.c_str());
-        settings().setBool(app::keys::laodingImages, false);
-        return;
-    }
+    if (!usableIndex(response, "panel", bridge::parsePanelIndex)) return;
     settings().setString(app::keys::rulesMetaResponce, response.body);
     panelIndex_ = bridge::parsePanelIndex(settings().getString(app::keys::rulesMetaResponce));
     if (!panelIndex_) return;

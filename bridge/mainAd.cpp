@@ -71,7 +71,16 @@ mainAd::mainAd(engine::Menu* menu, engine::Node* layer) : menu_(menu), layer_(la
 
 bool mainAd::init() {
     if (!loadAd::init()) return false;
+    buildPanels();
+    readWhatIsDownloaded();
+    listenToTouches();
+    reopenGateAfter(firstOpenSeconds);
+    askForPanelIndex();
+    buildExitPopup();
+    return true;
+}
 
+void mainAd::buildPanels() {
     adRoot = engine::SceneFile::createNode(sceneFile);
     adRoot->setName("promotion");
     adRoot->setPosition(engine::kDesignCentre);
@@ -96,14 +105,18 @@ bool mainAd::init() {
         noticeLink->setPosition(13, 220);
         noticeLink->setAnchorPoint(engine::Vec2(0, 0));
     }
+}
 
+void mainAd::readWhatIsDownloaded() {
     isOnMain = settings().getBool(keys::isOnMain, false);
     panelDownloaded = settings().getBool(keys::downloadAdImageComplete, false);
     thumbDownloaded = settings().getBool(keys::downloadThumbImageComplete, false);
     if (!panelDownloaded) putAway(panel);
     if (!thumbDownloaded) putAway(newApps);
     settings().setBool(keys::isAdShowing, false);
+}
 
+void mainAd::listenToTouches() {
     // Never claimed: the main menu behind hears every touch (and its closed gate keeps
     // it still while a panel is in view).
     engine::WeakHandle<mainAd> self(this);
@@ -113,8 +126,10 @@ bool mainAd::init() {
         return false;
     };
     engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touches, this);
-    reopenGateAfter(firstOpenSeconds);
+}
 
+void mainAd::askForPanelIndex() {
+    engine::WeakHandle<mainAd> self(this);
     if (storedText(keys::rulesMetaResponce) == keys::noValue) {
         showDefaultNotice();
     } else {
@@ -132,8 +147,11 @@ bool mainAd::init() {
             }
         });
     }
+}
 
-    // The back key is heard once the popup is built.
+// The back key is heard once the popup is built.
+void mainAd::buildExitPopup() {
+    engine::WeakHandle<mainAd> self(this);
     exitPopup.buildFor(
         this,
         [self] {
@@ -143,7 +161,6 @@ bool mainAd::init() {
             mainAd* layer = self.get();
             if (layer && !layer->exitPopup.isPromotional()) layer->secondBackPending = false;
         });
-    return true;
 }
 
 void mainAd::onExit() {

@@ -66,6 +66,12 @@ public:
     static constexpr float comeInSeconds = 0.1f;
 
 private:
+    // The steps of init(), in order.
+    void buildPanels();
+    void readWhatIsDownloaded();
+    void listenToTouches();
+    void askForPanelIndex();
+    void buildExitPopup();
     void showDefaultNotice();
     void applyPanelIndex(const bridge::PanelIndex& index);
     void showThumbnail();

@@ -123,7 +123,7 @@ void Animations::addBlackMask(engine::Node* layer) {
     mask->setName("blackMask");
     mask->setAnchorPoint(engine::Vec2(0, 0));
     mask->setScale(9.8f, 10.0f);
-    mask->setPosition(0, 640);
+    mask->setPosition(0, engine::kDesignHeight);
     layer->addChild(mask, 20);
 }
 

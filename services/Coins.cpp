@@ -62,7 +62,16 @@ bool Coins::init() {
     if (!engine::Layer::init()) return false;
     visibleSize = engine::WindowMetrics::visibleSize();
     assetFolder = "coins/";
+    addBasket();
+    addPanel();
+    countLevelAndCoins();
+    addCoinLabel();
+    addDigits();
+    addPanelSparkle();
+    return true;
+}
 
+void Coins::addBasket() {
     basket = makeSprite("basket/basket.png");
     basket->setName("basket");
     basket->setPosition(visibleSize.width * 0.5f, visibleSize.height - 100);
@@ -73,7 +82,9 @@ bool Coins::init() {
     counterBar->setName("counterBar");
     counterBar->setPosition(basket->contentSize().width * 0.5f, 0);
     basket->addChild(counterBar, 1);
+}
 
+void Coins::addPanel() {
     panel = makeSprite("popup.png");
     panel->setName("panel");
     panel->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -100,7 +111,10 @@ bool Coins::init() {
     panel->setOpacity(0);
     panel->setScale(0.9f);
     for (engine::Sprite* text : panelTexts) text->setOpacity(0);
+}
 
+// The level just finished becomes the current one; the coins start at 20.
+void Coins::countLevelAndCoins() {
     auto& settings = engine::Settings::instance();
     int stored = settings.getInt(app::keys::currentLevel, 0);
     level = (stored < 0 ? 0 : stored) + 1;
@@ -109,15 +123,21 @@ bool Coins::init() {
     totalCoins = settings.getInt(app::keys::totalCoins, 20);
     settings.setInt(app::keys::totalCoins, totalCoins);
     sceneCoins = 0;
+}
 
+void Coins::addCoinLabel() {
     coinLabel = engine::Label::createWithTTF("Hello", assetFolder + "fonts/ARLRDBD_0.TTF", 18);
     coinLabel->setName("coinLabel");
     coinLabel->setPosition(counterBar->contentSize().width / 2 - 5, counterBar->contentSize().height / 2 + 4);
     coinLabel->setString(std::to_string(totalCoins));
     coinLabel->setTextColor(engine::Color4{0, 0, 0, 255});
     counterBar->addChild(coinLabel);
+}
 
+// Every digit 0-9 at each of the places, hidden until a count shows them.
+void Coins::addDigits() {
     loadDigitFrames();
+    const float w = panel->contentSize().width, h = panel->contentSize().height;
     const engine::Vec2 places[digitPlaces] = {
         {248, 235}, {293, 235}, {w / 2 - 51, h / 2 - 65}, {w / 2, h / 2 - 65}, {w / 2 + 50, h / 2 - 65}};
     for (int digit = 0; digit < 10; ++digit) {
@@ -130,13 +150,15 @@ bool Coins::init() {
             digitSprites[size_t(place)][size_t(digit)] = sprite;
         }
     }
+}
 
+void Coins::addPanelSparkle() {
+    const float w = panel->contentSize().width, h = panel->contentSize().height;
     panelSparkle = engine::ParticleSystem::create(assetFolder + "complition.plist");
     panelSparkle->setName("panelSparkle");
     panelSparkle->setPosition(w / 2, h / 2);
     panel->addChild(panelSparkle, 1);
     panelSparkle->stop();
-    return true;
 }
 
 // The digits 0..9 of the panel, frames "c0.png" .. "c9.png" of one sheet.

@@ -42,6 +42,13 @@ public:
 private:
     // Sprites of the panel, looked up under assetFolder.
     engine::Sprite* makeSprite(const std::string& picture);
+    // The parts init() builds, in this order.
+    void addBasket();
+    void addPanel();
+    void countLevelAndCoins();
+    void addCoinLabel();
+    void addDigits();
+    void addPanelSparkle();
     void loadDigitFrames();
 
     engine::Size visibleSize;

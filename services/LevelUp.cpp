@@ -38,7 +38,15 @@ LevelUp::LevelUp(engine::Menu* menu, engine::Node* layer, int level) : menu_(men
 
 bool LevelUp::init() {
     if (!Animations::init()) return false;
+    listenToTouches();
+    buildPopup();
+    engine::Node* panel = panelNode ? panelNode : popupRoot;
+    findButtons(panel);
+    findNumberAndStars(panel);
+    return true;
+}
 
+void LevelUp::listenToTouches() {
     engine::TouchListener* listener = engine::TouchListener::create();
     listener->swallowTouches = true;
     engine::WeakHandle<LevelUp> self(this);
@@ -49,7 +57,9 @@ bool LevelUp::init() {
     engine::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, this);
     popupListener = listener;
     popupArmed = false;
+}
 
+void LevelUp::buildPopup() {
     popupRoot = engine::SceneFile::createNode(sceneFile);
     if (menu_) {
         menu_->setEnabled(false);
@@ -65,10 +75,12 @@ bool LevelUp::init() {
 
     // A panel missing from the file leaves the root in its place: hit tests then miss.
     panelNode = popupRoot->findDescendant("bg");
-    engine::Node* panel = panelNode ? panelNode : popupRoot;
     for (const PanelPlace& place : panelPlaces) {
         if (panelNode && place.level == levelNumber) panelNode->setPosition(place.at);
     }
+}
+
+void LevelUp::findButtons(engine::Node* panel) {
     homeNode = panel->findDescendant("home");
     nextNode = panel->findDescendant("next");
     refreshNode = panel->findDescendant("refresh");
@@ -90,6 +102,9 @@ bool LevelUp::init() {
         wanted.node = button;
         standIns.push_back(button);
     }
+}
+
+void LevelUp::findNumberAndStars(engine::Node* panel) {
     if (auto* number = dynamic_cast<engine::Sprite*>(panel->findDescendant("levelNo"))) {
         number->setPicture(levelPicture(levelNumber));
     }
@@ -98,7 +113,6 @@ bool LevelUp::init() {
         starParticles[i] = dynamic_cast<engine::ParticleSystem*>(panel->findDescendant(starNames[i]));
         if (starParticles[i]) starParticles[i]->stop();
     }
-    return true;
 }
 
 void LevelUp::showLevel() {

@@ -50,6 +50,12 @@ public:
 
 private:
     bool touchBegan(engine::Touch* touch);
+    // The steps of init(), in order; `panel` is the popup's panel (its root when the
+    // file lacks one).
+    void listenToTouches();
+    void buildPopup();
+    void findButtons(engine::Node* panel);
+    void findNumberAndStars(engine::Node* panel);
 
     engine::Menu* menu_ = nullptr;   // not owned; the activity's
     engine::Node* layer_ = nullptr;  // not owned; the activity's layer

@@ -16,13 +16,7 @@
 #include <string_view>
 
 #include "engine/base/Geometry.h"
-
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemImage;
-class Node;
-}  // namespace engine
+#include "engine/scene/Forward.h"
 
 class Music {
 public:

@@ -19,7 +19,7 @@ constexpr float photoOnCardWidth = 232, photoOnCardHeight = 152;
 // to a card about a third of the screen wide in the corner, in 0.45 s; held 0.7 s;
 // gone in 0.35 s.
 constexpr float shrinkSeconds = 0.45f, holdSeconds = 0.7f, goSeconds = 0.35f;
-constexpr float fullScale = 960 / photoOnCardWidth;
+constexpr float fullScale = engine::kDesignWidth / photoOnCardWidth;
 constexpr float cornerScale = 1.2f;
 constexpr engine::Vec2 cornerAt{790, 125};
 constexpr float sadFaceSeconds = 2.0f;
@@ -65,7 +65,7 @@ void PhotoCapture::flash(engine::Node* layer) {
     white->setAnchorPoint(engine::Vec2(0, 0));
     white->setPosition(0, 0);
     engine::Size size = white->contentSize();
-    if (size.width > 0 && size.height > 0) white->setScale(960 / size.width, 640 / size.height);
+    if (size.width > 0 && size.height > 0) white->setScale(engine::kDesignWidth / size.width, engine::kDesignHeight / size.height);
     white->setGlobalZOrder(signsGlobalZ);
     signsParent(layer)->addChild(white, 1000);
     white->runAction(engine::sequence({engine::fadeOut(flashSeconds), engine::removeSelf()}));

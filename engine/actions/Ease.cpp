@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "engine/actions/Action.h"
@@ -6,7 +7,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBackOvershoot = 1.70158f;
 
 float bounceOut(float t) {
@@ -19,75 +19,97 @@ float bounceOut(float t) {
 
 float bounceIn(float t) { return 1 - bounceOut(1 - t); }
 
+// Each family of curves, its three ways: speeding up, slowing down, both.
+enum class Way { In, Out, InOut };
+
+float sine(Way way, float t, float) {
+    if (way == Way::In) return 1 - std::cos(t * kPi / 2);
+    if (way == Way::Out) return std::sin(t * kPi / 2);
+    return -0.5f * (std::cos(kPi * t) - 1);
+}
+
+float quad(Way way, float t, float) {
+    if (way == Way::In) return t * t;
+    if (way == Way::Out) return -t * (t - 2);
+    t *= 2;
+    if (t < 1) return 0.5f * t * t;
+    t -= 1;
+    return -0.5f * (t * (t - 2) - 1);
+}
+
+float cubic(Way way, float t, float) {
+    if (way == Way::In) return t * t * t;
+    if (way == Way::Out) {
+        t -= 1;
+        return t * t * t + 1;
+    }
+    t *= 2;
+    if (t < 1) return 0.5f * t * t * t;
+    t -= 2;
+    return 0.5f * (t * t * t + 2);
+}
+
+float expo(Way way, float t, float) {
+    if (way == Way::In) return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+    if (way == Way::Out) return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    if (t == 0 || t == 1) return t;
+    t *= 2;
+    if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
+    return 0.5f * (2 - std::pow(2.0f, -10 * (t - 1)));
+}
+
+// Overshoots a little before settling (in: pulls back first).
+float back(Way way, float t, float) {
+    if (way == Way::In) {
+        float s = kBackOvershoot;
+        return t * t * ((s + 1) * t - s);
+    }
+    if (way == Way::Out) {
+        float s = kBackOvershoot;
+        t -= 1;
+        return t * t * ((s + 1) * t + s) + 1;
+    }
+    float s = kBackOvershoot * 1.525f;
+    t *= 2;
+    if (t < 1) return 0.5f * t * t * ((s + 1) * t - s);
+    t -= 2;
+    return 0.5f * (t * t * ((s + 1) * t + s) + 2);
+}
+
+float bounce(Way way, float t, float) {
+    if (way == Way::In) return bounceIn(t);
+    if (way == Way::Out) return bounceOut(t);
+    return t < 0.5f ? 0.5f * bounceIn(2 * t) : 0.5f * bounceOut(2 * t - 1) + 0.5f;
+}
+
+// A spring: `period` is the length of one swing, in units of the whole ease.
+float elastic(Way way, float t, float period) {
+    if (t == 0 || t == 1) return t;
+    float s = period / 4;
+    if (way == Way::In) {
+        t -= 1;
+        return -std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
+    }
+    if (way == Way::Out) return std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
+    t = 2 * t - 1;
+    if (t < 0) return -0.5f * std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
+    return 0.5f * std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
+}
+
+// The families in the order of Ease, which lists them after Linear, each as In, Out, InOut.
+using Curve = float (*)(Way way, float t, float period);
+constexpr Curve kFamilies[] = {sine, quad, cubic, expo, back, bounce, elastic};
+constexpr int kWays = 3;
+static_assert(int(Ease::SineIn) == 1 && int(Ease::QuadIn) == 4 && int(Ease::BackInOut) == 15 &&
+                  int(Ease::ElasticInOut) == 1 + kWays * int(std::size(kFamilies)) - 1,
+              "Ease lists each family of kFamilies as In, Out, InOut, in this order");
+
 }  // namespace
 
 float easeValue(Ease ease, float t, float period) {
-    switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::SineIn: return 1 - std::cos(t * kPi / 2);
-        case Ease::SineOut: return std::sin(t * kPi / 2);
-        case Ease::SineInOut: return -0.5f * (std::cos(kPi * t) - 1);
-        case Ease::QuadIn: return t * t;
-        case Ease::QuadOut: return -t * (t - 2);
-        case Ease::QuadInOut:
-            t *= 2;
-            if (t < 1) return 0.5f * t * t;
-            t -= 1;
-            return -0.5f * (t * (t - 2) - 1);
-        case Ease::CubicIn: return t * t * t;
-        case Ease::CubicOut: t -= 1; return t * t * t + 1;
-        case Ease::CubicInOut:
-            t *= 2;
-            if (t < 1) return 0.5f * t * t * t;
-            t -= 2;
-            return 0.5f * (t * t * t + 2);
-        case Ease::ExpoIn: return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case Ease::ExpoOut: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
-        case Ease::ExpoInOut:
-            if (t == 0 || t == 1) return t;
-            t *= 2;
-            if (t < 1) return 0.5f * std::pow(2.0f, 10 * (t - 1));
-            return 0.5f * (2 - std::pow(2.0f, -10 * (t - 1)));
-        case Ease::BackIn: {
-            float s = kBackOvershoot;
-            return t * t * ((s + 1) * t - s);
-        }
-        case Ease::BackOut: {
-            float s = kBackOvershoot;
-            t -= 1;
-            return t * t * ((s + 1) * t + s) + 1;
-        }
-        case Ease::BackInOut: {
-            float s = kBackOvershoot * 1.525f;
-            t *= 2;
-            if (t < 1) return 0.5f * t * t * ((s + 1) * t - s);
-            t -= 2;
-            return 0.5f * (t * t * ((s + 1) * t + s) + 2);
-        }
-        case Ease::BounceIn: return bounceIn(t);
-        case Ease::BounceOut: return bounceOut(t);
-        case Ease::BounceInOut:
-            return t < 0.5f ? 0.5f * bounceIn(2 * t) : 0.5f * bounceOut(2 * t - 1) + 0.5f;
-        case Ease::ElasticIn: {
-            if (t == 0 || t == 1) return t;
-            float s = period / 4;
-            t -= 1;
-            return -std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
-        }
-        case Ease::ElasticOut: {
-            if (t == 0 || t == 1) return t;
-            float s = period / 4;
-            return std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
-        }
-        case Ease::ElasticInOut: {
-            if (t == 0 || t == 1) return t;
-            float s = period / 4;
-            t = 2 * t - 1;
-            if (t < 0) return -0.5f * std::pow(2.0f, 10 * t) * std::sin((t - s) * 2 * kPi / period);
-            return 0.5f * std::pow(2.0f, -10 * t) * std::sin((t - s) * 2 * kPi / period) + 1;
-        }
-    }
-    return t;
+    const int curve = int(ease) - 1;  // Linear is the one before the families
+    if (curve < 0 || curve >= kWays * int(std::size(kFamilies))) return t;
+    return kFamilies[curve / kWays](Way(curve % kWays), t, period);
 }
 
 bool easeFromName(const std::string& name, Ease& out) {

@@ -18,11 +18,16 @@
 
 #include "engine/audio/SoundFile.h"
 #include "engine/base/Log.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/base/ShortestNumber.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PictureDecoder.h"
 
 namespace engine {
+
+// The sounds' destroy functions (engine/base/SdlHandle.h), beside the mixer they call.
+void SdlDestroy::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+void SdlDestroy::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
 namespace {
 
@@ -44,15 +49,6 @@ constexpr std::chrono::milliseconds kSameMoment{20};
 double asWritten(float value) {
     return std::strtod(shortestNumber(value).c_str(), nullptr);
 }
-
-struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using MusicHandle = std::unique_ptr<Mix_Music, MusicDeleter>;
-using ChunkHandle = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 // The mixer's loaders are not safe on two threads at once: the first MP3 loads and
 // opens the mixer's MP3 decoder with no lock, and a second one on another thread may

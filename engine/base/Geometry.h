@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
+
+// Pi as a float: angles are degrees in the game's API and radians inside.
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // A particle file may ask for any pool size; more than this is a broken file, not a
 // wish (it would cost megabytes per system).
 constexpr int kLargestPool = 20000;
@@ -133,6 +132,64 @@ Texture* softDot() {
     return texture;
 }
 
+// The keys read as one number, and as one colour, straight into their field.
+struct NumberKey {
+    const char* name;
+    float ParticleConfig::*field;
+};
+constexpr NumberKey kNumberKeys[] = {
+    {"duration", &ParticleConfig::duration},
+    {"emissionRate", &ParticleConfig::emissionRate},
+    {"lifespan", &ParticleConfig::lifespan},
+    {"lifespanVariance", &ParticleConfig::lifespanVariance},
+    {"angle", &ParticleConfig::angle},
+    {"angleVariance", &ParticleConfig::angleVariance},
+    {"speed", &ParticleConfig::speed},
+    {"speedVariance", &ParticleConfig::speedVariance},
+    {"gravityX", &ParticleConfig::gravityX},
+    {"gravityY", &ParticleConfig::gravityY},
+    {"radialAccel", &ParticleConfig::radialAccel},
+    {"tangentialAccel", &ParticleConfig::tangentialAccel},
+    {"sourceVarianceX", &ParticleConfig::sourceVarianceX},
+    {"sourceVarianceY", &ParticleConfig::sourceVarianceY},
+    {"startSize", &ParticleConfig::startSize},
+    {"startSizeVariance", &ParticleConfig::startSizeVariance},
+    {"endSize", &ParticleConfig::endSize},
+    {"startSpin", &ParticleConfig::startSpin},
+    {"endSpin", &ParticleConfig::endSpin},
+};
+struct ColorKey {
+    const char* name;
+    ParticleColor ParticleConfig::*field;
+};
+constexpr ColorKey kColorKeys[] = {
+    {"startColor", &ParticleConfig::startColor},
+    {"endColor", &ParticleConfig::endColor},
+    {"startColorVariance", &ParticleConfig::startColorVariance},
+};
+
+// Reads the value of one key into `config`; false when the value does not read (the
+// key is known but its value is not what it takes). Keys of other tools are ignored.
+bool readKey(std::string_view name, const pugi::xml_node& value, ParticleConfig& config) {
+    if (name == "texture") {
+        if (std::string_view(value.name()) != "string" || !FileLookup::isDataName(value.child_value())) return false;
+        config.texture = value.child_value();
+        return true;
+    }
+    if (name == "maxParticles") {
+        float number = 0;
+        if (!readNumber(value, number)) return false;
+        config.maxParticles = static_cast<int>(std::lround(std::clamp(number, -1.0f, float(kLargestPool))));
+        return true;
+    }
+    if (name == "additive") return readBool(value, config.additive);
+    for (const NumberKey& entry : kNumberKeys)
+        if (name == entry.name) return readNumber(value, config.*entry.field);
+    for (const ColorKey& entry : kColorKeys)
+        if (name == entry.name) return readColor(value, config.*entry.field);
+    return true;
+}
+
 }  // namespace
 
 bool ParticleConfig::parse(std::string_view text, ParticleConfig& out, std::string& problems) {
@@ -149,78 +206,16 @@ bool ParticleConfig::parse(std::string_view text, ParticleConfig& out, std::stri
         problems = "no <plist><dict> at the top";
         return false;
     }
-
     ParticleConfig config;
-    auto complain = [&problems](std::string_view key) {
-        if (!problems.empty()) problems += ", ";
-        problems += "unreadable value of ";
-        problems += key;
-    };
-    struct NumberKey {
-        const char* name;
-        float ParticleConfig::*field;
-    };
-    static const NumberKey numbers[] = {
-        {"duration", &ParticleConfig::duration},
-        {"emissionRate", &ParticleConfig::emissionRate},
-        {"lifespan", &ParticleConfig::lifespan},
-        {"lifespanVariance", &ParticleConfig::lifespanVariance},
-        {"angle", &ParticleConfig::angle},
-        {"angleVariance", &ParticleConfig::angleVariance},
-        {"speed", &ParticleConfig::speed},
-        {"speedVariance", &ParticleConfig::speedVariance},
-        {"gravityX", &ParticleConfig::gravityX},
-        {"gravityY", &ParticleConfig::gravityY},
-        {"radialAccel", &ParticleConfig::radialAccel},
-        {"tangentialAccel", &ParticleConfig::tangentialAccel},
-        {"sourceVarianceX", &ParticleConfig::sourceVarianceX},
-        {"sourceVarianceY", &ParticleConfig::sourceVarianceY},
-        {"startSize", &ParticleConfig::startSize},
-        {"startSizeVariance", &ParticleConfig::startSizeVariance},
-        {"endSize", &ParticleConfig::endSize},
-        {"startSpin", &ParticleConfig::startSpin},
-        {"endSpin", &ParticleConfig::endSpin},
-    };
-    struct ColorKey {
-        const char* name;
-        ParticleColor ParticleConfig::*field;
-    };
-    static const ColorKey colors[] = {
-        {"startColor", &ParticleConfig::startColor},
-        {"endColor", &ParticleConfig::endColor},
-        {"startColorVariance", &ParticleConfig::startColorVariance},
-    };
-
     // A dict is <key>name</key> followed by its value element.
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
         std::string_view name = key.child_value();
         pugi::xml_node value = key.next_sibling();
-        if (!value || std::string_view(value.name()) == "key") {
-            complain(name);
-            continue;
-        }
-        if (name == "texture") {
-            if (std::string_view(value.name()) == "string" && FileLookup::isDataName(value.child_value()))
-                config.texture = value.child_value();
-            else complain(name);
-            continue;
-        }
-        if (name == "maxParticles") {
-            float number = 0;
-            if (readNumber(value, number))
-                config.maxParticles = static_cast<int>(std::lround(std::clamp(number, -1.0f, float(kLargestPool))));
-            else complain(name);
-            continue;
-        }
-        if (name == "additive") {
-            if (!readBool(value, config.additive)) complain(name);
-            continue;
-        }
-        // Keys of other tools are ignored.
-        for (const NumberKey& entry : numbers)
-            if (name == entry.name && !readNumber(value, config.*entry.field)) complain(name);
-        for (const ColorKey& entry : colors)
-            if (name == entry.name && !readColor(value, config.*entry.field)) complain(name);
+        const bool hasValue = value && std::string_view(value.name()) != "key";
+        if (hasValue && readKey(name, value, config)) continue;
+        if (!problems.empty()) problems += ", ";
+        problems += "unreadable value of ";
+        problems += name;
     }
     out = config.withinRanges();
     return true;

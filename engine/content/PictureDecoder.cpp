@@ -1,7 +1,5 @@
 #include "engine/content/PictureDecoder.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 
 #include "engine/base/ThreadPriority.h"
@@ -42,19 +40,13 @@ void DecodeTask::run() {
     finished_.notify_all();
 }
 
-DecodeJob::~DecodeJob() {
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-SDL_Surface* DecodeJob::take(const char*& why) {
+SurfaceHandle DecodeJob::take(const char*& why) {
     finish();
-    SDL_Surface* surface = surface_;
-    surface_ = nullptr;
     why = why_;
-    return surface;
+    return std::move(surface_);
 }
 
-void DecodeJob::decode() { surface_ = decodePicture(source_, why_); }
+void DecodeJob::decode() { surface_.reset(decodePicture(source_, why_)); }
 
 PictureDecoder& PictureDecoder::instance() {
     static PictureDecoder decoder;

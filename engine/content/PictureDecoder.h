@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/SdlHandle.h"
 #include "engine/content/PictureFile.h"
 
 namespace engine {
@@ -56,17 +57,16 @@ private:
 class DecodeJob : public DecodeTask {
 public:
     explicit DecodeJob(PictureSource source) : source_(std::move(source)) {}
-    ~DecodeJob() override;
 
-    // Waits until done, then hands over the surface (caller frees; nullptr with `why`
-    // set on failure). Call once.
-    SDL_Surface* take(const char*& why);
+    // Waits until done, then hands over the surface (empty with `why` set on failure).
+    // Call once.
+    SurfaceHandle take(const char*& why);
 
 private:
     void decode() override;
 
     const PictureSource source_;
-    SDL_Surface* surface_ = nullptr;
+    SurfaceHandle surface_;
     const char* why_ = nullptr;
 };
 

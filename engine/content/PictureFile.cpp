@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "engine/base/FileRead.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PictureHeader.h"
 #include "engine/content/PngFile.h"
@@ -110,10 +111,10 @@ SDL_Surface* decodePicture(const PictureSource& source, const char*& why) {
         why = "no longer reads";
         return nullptr;
     }
-    SDL_Surface* surface = source.loadReady ? decodeLoadReady(bytes, kLargestPictureSide) : nullptr;
+    SurfaceHandle surface(source.loadReady ? decodeLoadReady(bytes, kLargestPictureSide) : nullptr);
     if (!source.loadReady) {
         uint32_t width = 0, height = 0;
-        if (checkPngHeader(bytes, width, height) == PictureHeaderCheck::Fits) surface = decodePng(bytes);
+        if (checkPngHeader(bytes, width, height) == PictureHeaderCheck::Fits) surface.reset(decodePng(bytes));
     }
     if (!surface) {
         why = "does not decode";
@@ -121,11 +122,10 @@ SDL_Surface* decodePicture(const PictureSource& source, const char*& why) {
     }
     if (uint32_t(surface->w) != source.width || uint32_t(surface->h) != source.height) {
         // The file changed under us: its boxes were laid out for the size first read.
-        SDL_FreeSurface(surface);
         why = "changed size";
         return nullptr;
     }
-    return surface;
+    return surface.release();
 }
 
 bool everyPixelOpaque(const unsigned char* rgba, int width, int height, int pitch) {

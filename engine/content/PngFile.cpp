@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/FileWrite.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/content/PictureHeader.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ void readFromMemory(png_structp png, png_bytep out, size_t count) {
 struct Work {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    SDL_Surface* surface = nullptr;
+    SurfaceHandle surface;  // freed with the work unless a decode hands it on
     std::vector<png_bytep> rows;
     FILE* file = nullptr;
 };
@@ -59,7 +60,6 @@ SDL_Surface* decodePng(std::string_view bytes) {
     Work* w = work.get();
     if (setjmp(png_jmpbuf(w->png))) {
         png_destroy_read_struct(&w->png, &w->info, nullptr);
-        SDL_FreeSurface(w->surface);
         return nullptr;
     }
     png_set_read_fn(w->png, &reader, readFromMemory);
@@ -74,7 +74,7 @@ SDL_Surface* decodePng(std::string_view bytes) {
     const png_uint_32 width = png_get_image_width(w->png, w->info), height = png_get_image_height(w->png, w->info);
     if (png_get_rowbytes(w->png, w->info) != size_t(width) * 4 || width > INT32_MAX / 4 || height > INT32_MAX)
         png_error(w->png, "unexpected row");
-    w->surface = SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32);
+    w->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, int(width), int(height), 32, SDL_PIXELFORMAT_RGBA32));
     if (!w->surface) png_error(w->png, "no memory");
     w->rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -82,7 +82,7 @@ SDL_Surface* decodePng(std::string_view bytes) {
     png_read_image(w->png, w->rows.data());
     png_read_end(w->png, nullptr);
     png_destroy_read_struct(&w->png, &w->info, nullptr);
-    return w->surface;
+    return w->surface.release();
 }
 
 bool writePng(SDL_Surface* pixels, const std::string& path) {

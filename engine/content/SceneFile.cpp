@@ -210,7 +210,14 @@ private:
         }
         const std::string label = spec.name.empty() ? "(unnamed, under " + where + ")" : spec.name;
         readKind(json, spec, label);
+        readPlacement(json, spec, label);
+        readLook(json, spec, label);
+        readContent(json, spec, label);
+        readChildren(json, spec, label, spec.name.empty() ? where : spec.name);
+    }
 
+    // Where the node sits in its parent: position, anchor, size, scale, rotation, z.
+    void readPlacement(json_t* json, NodeSpec& spec, const std::string& label) {
         field(json, "position", label, "[x, y]", [&](json_t* v) { return readPair(v, spec.position); });
         bound(spec.position, -kFarthest, kFarthest, label, "position");
         field(json, "anchor", label, "[x, y]", [&](json_t* v) {
@@ -234,6 +241,10 @@ private:
             spec.z = int(std::clamp<json_int_t>(json_integer_value(v), -1000000, 1000000));
             return true;
         });
+    }
+
+    // How it shows: visible, opacity, colour.
+    void readLook(json_t* json, NodeSpec& spec, const std::string& label) {
         field(json, "visible", label, "true or false", [&](json_t* v) {
             if (!json_is_boolean(v)) return false;
             spec.visible = json_is_true(v);
@@ -253,6 +264,10 @@ private:
             spec.color = Color3{clampByte(c[0]), clampByte(c[1]), clampByte(c[2])};
             return true;
         });
+    }
+
+    // What it shows: pictures, button states, text and font, a particle file.
+    void readContent(json_t* json, NodeSpec& spec, const std::string& label) {
         pathField(json, "picture", label, spec.picture);
         pathField(json, "normal", label, spec.normal);
         pathField(json, "pressed", label, spec.pressed);
@@ -271,7 +286,10 @@ private:
         pathField(json, "file", label, spec.file);
         if (spec.kind == NodeKind::Particle && spec.file.empty())
             problem("particle node '%s' names no \"file\"", label.c_str());
+    }
 
+    // `under`: the name problems of unnamed children say they are under.
+    void readChildren(json_t* json, NodeSpec& spec, const std::string& label, const std::string& under) {
         json_t* children = json_object_get(json, "children");
         if (!children) return;
         if (!json_is_array(children)) {
@@ -286,7 +304,7 @@ private:
                 continue;
             }
             spec.children.emplace_back();
-            readNode(child, spec.children.back(), spec.name.empty() ? where : spec.name);
+            readNode(child, spec.children.back(), under);
         }
     }
 

@@ -21,18 +21,17 @@ std::unordered_set<Texture*>& liveTextures() {
 
 }  // namespace
 
-Texture* Texture::createWithSurface(SDL_Surface* surface, std::string_view key) {
+Texture* Texture::createWithSurface(SDL_Surface* given, std::string_view key) {
+    SurfaceHandle surface(given);
     if (!surface) return nullptr;
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!converted) return nullptr;
-        surface = converted;
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!surface) return nullptr;
     }
     auto* texture = new Texture();
-    texture->surface_ = surface;
     texture->width_ = surface->w;
     texture->height_ = surface->h;
+    texture->surface_ = std::move(surface);
     texture->key_ = key;
     liveTextures().insert(texture);
     texture->autorelease();
@@ -82,30 +81,28 @@ Texture* Texture::createFromPicture(const PictureSource& source, std::string_vie
     return texture;
 }
 
+// The GPU copy and the pixels go with their handles.
 Texture::~Texture() {
     liveTextures().erase(this);
     if (job_) job_->cancel();
-    if (gpu_) SDL_DestroyTexture(gpu_);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 void Texture::takePixels() {
     if (surface_ || !source_) return;
     const char* why = nullptr;
-    SDL_Surface* pixels = job_ ? job_->take(why) : decodePicture(*source_, why);
+    surface_ = job_ ? job_->take(why) : SurfaceHandle(decodePicture(*source_, why));
     job_ = nullptr;
-    if (!pixels) {
+    if (!surface_) {
         FileLookup::instance().reportMissing(key_, why ? why : "");
-        pixels = checkerSurface();
+        surface_.reset(checkerSurface());
         placeholder_ = true;
         source_ = nullptr;  // reported once; the checker stays
     }
-    surface_ = pixels;
 }
 
 SDL_Surface* Texture::surface() {
     takePixels();
-    return surface_;
+    return surface_.get();
 }
 
 bool Texture::pixelsReady() const { return surface_ || !source_ || (job_ && job_->done()); }
@@ -120,28 +117,26 @@ bool Texture::isOpaque() {
 }
 
 SDL_Texture* Texture::gpuTexture(SDL_Renderer* renderer) {
-    if (gpu_ && gpuOwner_ == renderer) return gpu_;
-    if (gpu_) SDL_DestroyTexture(gpu_);
+    if (gpu_ && gpuOwner_ == renderer) return gpu_.get();
+    gpu_ = nullptr;
     takePixels();
-    gpu_ = surface_ ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
+    if (surface_) gpu_.reset(SDL_CreateTextureFromSurface(renderer, surface_.get()));
     gpuOwner_ = gpu_ ? renderer : nullptr;
     if (gpu_) {
-        SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(gpu_.get(), SDL_BLENDMODE_BLEND);
         // A picture file's pixels live on the GPU from now on: the CPU copy goes (it is
         // decoded again from the file should they be asked for). Opacity is known first.
         if (source_) {
             isOpaque();
-            SDL_FreeSurface(surface_);
             surface_ = nullptr;
         }
     }
-    return gpu_;
+    return gpu_.get();
 }
 
 void Texture::releaseAllGpuTextures(SDL_Renderer* renderer) {
     for (Texture* texture : liveTextures()) {
         if (texture->gpu_ && texture->gpuOwner_ == renderer) {
-            SDL_DestroyTexture(texture->gpu_);
             texture->gpu_ = nullptr;
             texture->gpuOwner_ = nullptr;
         }

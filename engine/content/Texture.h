@@ -19,9 +19,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/StringKey.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SdlHandle.h"
 
-struct SDL_Surface;
-struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace engine {
@@ -63,11 +62,11 @@ public:
 private:
     Texture() = default;
     void takePixels();
-    SDL_Surface* surface_ = nullptr;
+    SurfaceHandle surface_;                  // the pixels, while the CPU holds them
     std::unique_ptr<PictureSource> source_;  // the file (nullptr: made from pixels, or it failed)
     std::shared_ptr<DecodeJob> job_;         // its decoding on a worker, if any
-    SDL_Texture* gpu_ = nullptr;
-    SDL_Renderer* gpuOwner_ = nullptr;
+    GpuTextureHandle gpu_;                   // the copy on gpuOwner_'s GPU
+    SDL_Renderer* gpuOwner_ = nullptr;       // not owned
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
     enum class Opacity : uint8_t { Unknown, Opaque, Translucent };

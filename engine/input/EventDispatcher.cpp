@@ -161,36 +161,12 @@ bool EventDispatcher::isFingerDown(int finger) const {
 void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location, Vec2 locationInView) {
     auto found = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.id == finger; });
     if (phase == TouchPhase::Began) {
-        if (found != touches_.end()) return;  // already down
-        if (Stage::instance().inTransition()) {
-            bool known = std::any_of(heldTaps_.begin(), heldTaps_.end(),
-                                     [finger](const HeldTap& tap) { return tap.finger == finger; });
-            if (holdingTaps_ && !known && heldTaps_.size() < kMostHeldTaps)
-                heldTaps_.push_back({finger, location, locationInView, false});
-            return;
-        }
-        Touch touch{finger, location, location, location, locationInView};
-        touches_.push_back(touch);
-        visitListeners(EventListener::Kind::Touch, [&](EventListener* base) {
-            auto* listener = static_cast<TouchListener*>(base);
-            Touch copy = touch;
-            bool claimed = listener->onTouchBegan && listener->onTouchBegan(&copy);
-            if (claimed) listener->claimed_[finger] = nextClaim_++;
-            return claimed && listener->swallowTouches;
-        });
+        if (found == touches_.end()) beginTouch(finger, location, locationInView);  // else already down
         return;
     }
     if (found == touches_.end()) {
         // Never went down (or cancelled by a fade), or held for the scene fading in.
-        for (HeldTap& tap : heldTaps_) {
-            if (tap.finger != finger || tap.lifted) continue;
-            if (phase == TouchPhase::Cancelled) {
-                std::erase_if(heldTaps_, [finger](const HeldTap& held) { return held.finger == finger; });
-                break;
-            }
-            if (phase == TouchPhase::Ended) tap.lifted = true;
-            break;
-        }
+        followHeldTap(phase, finger);
         return;
     }
     found->previousLocation = found->location;
@@ -198,8 +174,41 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
     found->locationInView = locationInView;
     Touch touch = *found;
     if (phase != TouchPhase::Moved) touches_.erase(found);
+    deliverToClaimers(phase, touch);
+}
 
-    ++dispatching_;
+void EventDispatcher::beginTouch(int finger, Vec2 location, Vec2 locationInView) {
+    if (Stage::instance().inTransition()) {
+        bool known = std::any_of(heldTaps_.begin(), heldTaps_.end(),
+                                 [finger](const HeldTap& tap) { return tap.finger == finger; });
+        if (holdingTaps_ && !known && heldTaps_.size() < kMostHeldTaps)
+            heldTaps_.push_back({finger, location, locationInView, false});
+        return;
+    }
+    Touch touch{finger, location, location, location, locationInView};
+    touches_.push_back(touch);
+    visitListeners(EventListener::Kind::Touch, [&](EventListener* base) {
+        auto* listener = static_cast<TouchListener*>(base);
+        Touch copy = touch;
+        bool claimed = listener->onTouchBegan && listener->onTouchBegan(&copy);
+        if (claimed) listener->claimed_[finger] = nextClaim_++;
+        return claimed && listener->swallowTouches;
+    });
+}
+
+void EventDispatcher::followHeldTap(TouchPhase phase, int finger) {
+    for (HeldTap& tap : heldTaps_) {
+        if (tap.finger != finger || tap.lifted) continue;
+        if (phase == TouchPhase::Cancelled) {
+            std::erase_if(heldTaps_, [finger](const HeldTap& held) { return held.finger == finger; });
+            break;
+        }
+        if (phase == TouchPhase::Ended) tap.lifted = true;
+        break;
+    }
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::claimersOf(int finger) {
     std::vector<RefPtr<EventListener>> claimers;
     for (auto& listener : listeners_) {
         if (listener->kind() != EventListener::Kind::Touch) continue;
@@ -211,7 +220,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int finger, Vec2 location,
         return static_cast<TouchListener*>(a.get())->claimed_[finger] <
                static_cast<TouchListener*>(b.get())->claimed_[finger];
     });
-    for (auto& base : claimers) {
+    return claimers;
+}
+
+void EventDispatcher::deliverToClaimers(TouchPhase phase, const Touch& touch) {
+    const int finger = touch.id;
+    ++dispatching_;
+    for (auto& base : claimersOf(finger)) {
         auto* listener = static_cast<TouchListener*>(base.get());
         if (phase != TouchPhase::Moved) listener->claimed_.erase(finger);
         // A cancel (a fade starting) reaches every claimer still alive; other phases

@@ -136,6 +136,12 @@ private:
     static constexpr size_t kMostHeldTaps = 4;
 
     std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
+    // The phases of dispatchTouch: a finger going down, a later phase of a tap held
+    // during a fade, a later phase reaching the listeners that claimed the finger.
+    void beginTouch(int finger, Vec2 location, Vec2 locationInView);
+    void followHeldTap(TouchPhase phase, int finger);
+    std::vector<RefPtr<EventListener>> claimersOf(int finger);
+    void deliverToClaimers(TouchPhase phase, const Touch& touch);
     void compact();
     bool listening(EventListener* listener) const;
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/base/FileRead.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/content/PngFile.h"
 
 namespace engine::net {
@@ -20,11 +21,8 @@ bool decodesAsPng(const std::string& path, int largestSide) {
     // Width and height from the header before any decoding.
     uint32_t width = 0, height = 0;
     if (checkPngHeader(bytes, width, height, largestSide) != PictureHeaderCheck::Fits) return false;
-    SDL_Surface* picture = decodePng(bytes);
-    if (!picture) return false;
-    bool sized = picture->w == int(width) && picture->h == int(height);
-    SDL_FreeSurface(picture);
-    return sized;
+    const SurfaceHandle picture(decodePng(bytes));
+    return picture && picture->w == int(width) && picture->h == int(height);
 }
 
 }  // namespace engine::net

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -28,8 +27,8 @@ b2Vec2 toMetres(Vec2 v) { return b2Vec2(v.x / kUnitsPerMetre, v.y / kUnitsPerMet
 Vec2 toUnits(const b2Vec2& v) { return Vec2(v.x * kUnitsPerMetre, v.y * kUnitsPerMetre); }
 
 // Our rotations are clockwise degrees; Box2D's angles counter-clockwise radians.
-float toAngle(float degrees) { return -degrees * std::numbers::pi_v<float> / 180.0f; }
-float toDegrees(float angle) { return -angle * 180.0f / std::numbers::pi_v<float>; }
+float toAngle(float degrees) { return -degrees * kPi / 180.0f; }
+float toDegrees(float angle) { return -angle * 180.0f / kPi; }
 
 PhysicsBody* bodyOf(b2Fixture* fixture) {
     return reinterpret_cast<PhysicsBody*>(fixture->GetBody()->GetUserData().pointer);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/PngFile.h"
 #include "engine/content/Texture.h"
@@ -30,10 +31,6 @@ std::vector<Request>& waiting() {
     return requests;
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-
 }  // namespace
 
 void ScreenCapture::captureScreen(std::string_view fileName, Completion completion, Ref* owner) {
@@ -52,7 +49,7 @@ void ScreenCapture::fulfil(Renderer* renderer) {
     std::vector<Request> requests;
     requests.swap(waiting());
 
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> pixels(renderer ? renderer->readPixels() : nullptr);
+    const SurfaceHandle pixels(renderer ? renderer->readPixels() : nullptr);
     if (!pixels) logWarning("capture: no frame to capture");
     const std::string& folder = FileLookup::instance().writableFolder();
     if (folder.empty()) logWarning("capture: there is no writable folder");

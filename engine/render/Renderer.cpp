@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/base/SdlHandle.h"
 #include "engine/content/Texture.h"
 #include "engine/platform/WindowMetrics.h"
 #include "engine/render/SoftwareRaster.h"
@@ -201,13 +202,11 @@ void Renderer::submit() {
 SDL_Surface* Renderer::readPixels() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(target_, &w, &h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
-    if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0) {
-        SDL_FreeSurface(surface);
+    if (SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0)
         return nullptr;
-    }
-    return surface;
+    return surface.release();
 }
 
 }  // namespace engine

@@ -10,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The camera sees the grid's height within a 60 degree vertical field of view.
 const float kHalfFieldTangent = std::tan(30.0f * kPi / 180.0f);
 // A triangle is cut into at most this many pieces along an edge (64^2 per triangle).
@@ -36,6 +35,22 @@ private:
 
 uint8_t mix(uint8_t a, uint8_t b, uint8_t c, float wa, float wb, float wc) {
     return static_cast<uint8_t>(std::clamp(a * wa + b * wb + c * wc + 0.5f, 0.0f, 255.0f));
+}
+
+// The small triangles over the points addRidingPoints put from `first` on (a mesh
+// index): rows of pieces, pieces - 1, ... upright ones with the upside-down ones
+// between them.
+void addPieceIndices(DrawList& list, uint32_t first, int pieces) {
+    // Row i starts after the rows before it: sum of (pieces + 1 - r) for r < i.
+    auto index = [&](int i, int j) { return first + uint32_t(i * (pieces + 1) - i * (i - 1) / 2 + j); };
+    for (int i = 0; i < pieces; ++i) {
+        for (int j = 0; j < pieces - i; ++j) {
+            for (uint32_t at : {index(i, j), index(i + 1, j), index(i, j + 1)}) list.indices.push_back(at);
+            if (j < pieces - i - 1) {
+                for (uint32_t at : {index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)}) list.indices.push_back(at);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -117,6 +132,29 @@ void GridWave::beginCapture(const DrawList& list) {
     capturing_ = true;
 }
 
+// The points of a triangle (its corners `corner` in world space, `node` the same in
+// node space) at barycentric steps of 1/pieces, row by row, each moved to where the
+// wave shows it.
+void GridWave::addRidingPoints(DrawList& list, std::array<const DrawVertex*, 3> corner, std::array<Vec2, 3> node,
+                               int pieces, const Affine& world) const {
+    const DrawVertex &a = *corner[0], &b = *corner[1], &c = *corner[2];
+    const Vec2 na = node[0], nb = node[1], nc = node[2];
+    for (int i = 0; i <= pieces; ++i) {
+        for (int j = 0; j <= pieces - i; ++j) {
+            const float wb = float(i) / pieces, wc = float(j) / pieces, wa = 1 - wb - wc;
+            const Vec2 point = na * wa + nb * wb + nc * wc;
+            const Vec2 seen = world.apply(project(point, heightAt(point)));
+            // The renderer refuses texture coordinates outside 0..1, even by a
+            // rounding error.
+            const float u = std::clamp(a.u * wa + b.u * wb + c.u * wc, 0.0f, 1.0f);
+            const float v = std::clamp(a.v * wa + b.v * wb + c.v * wc, 0.0f, 1.0f);
+            list.vertices.push_back({seen.x, seen.y, u, v, mix(a.r, b.r, c.r, wa, wb, wc),
+                                     mix(a.g, b.g, c.g, wa, wb, wc), mix(a.b, b.b, c.b, wa, wb, wc),
+                                     mix(a.a, b.a, c.a, wa, wb, wc)});
+        }
+    }
+}
+
 void GridWave::endCapture(DrawList& list, const Affine& world) {
     if (!capturing_) return;
     capturing_ = false;
@@ -140,7 +178,7 @@ void GridWave::endCapture(DrawList& list, const Affine& world) {
 
     for (const DrawCommand& command : capturedCommands_) {
         list.currentGlobalZ = command.globalZ;
-        const uint32_t base = list.beginMesh(command.texture, command.blend);
+        list.beginMesh(command.texture, command.blend);
         const size_t first = command.firstIndex - startIndex_;
         const size_t last = std::min(first + command.indexCount, capturedIndices_.size());
         for (size_t k = first; k + 3 <= last; k += 3) {
@@ -154,35 +192,9 @@ void GridWave::endCapture(DrawList& list, const Affine& world) {
             const float longest = std::max({na.distance(nb), nb.distance(nc), nc.distance(na)});
             const int pieces = std::clamp(int(std::ceil(longest / tile)), 1, kMostPiecesPerEdge);
 
-            // Points of the triangle at barycentric steps of 1/pieces, row by row.
-            const uint32_t triangleBase = static_cast<uint32_t>(list.vertices.size()) - base;
-            for (int i = 0; i <= pieces; ++i) {
-                for (int j = 0; j <= pieces - i; ++j) {
-                    const float wb = float(i) / pieces, wc = float(j) / pieces, wa = 1 - wb - wc;
-                    const Vec2 point = na * wa + nb * wb + nc * wc;
-                    const Vec2 seen = world.apply(project(point, heightAt(point)));
-                    // The renderer refuses texture coordinates outside 0..1, even by a
-                    // rounding error.
-                    const float u = std::clamp(a.u * wa + b.u * wb + c.u * wc, 0.0f, 1.0f);
-                    const float v = std::clamp(a.v * wa + b.v * wb + c.v * wc, 0.0f, 1.0f);
-                    list.vertices.push_back({seen.x, seen.y, u, v, mix(a.r, b.r, c.r, wa, wb, wc),
-                                             mix(a.g, b.g, c.g, wa, wb, wc), mix(a.b, b.b, c.b, wa, wb, wc),
-                                             mix(a.a, b.a, c.a, wa, wb, wc)});
-                }
-            }
-            // Row i starts after the rows before it: sum of (pieces + 1 - r) for r < i.
-            auto index = [&](int i, int j) {
-                return base + triangleBase + uint32_t(i * (pieces + 1) - i * (i - 1) / 2 + j);
-            };
-            for (int i = 0; i < pieces; ++i) {
-                for (int j = 0; j < pieces - i; ++j) {
-                    for (uint32_t at : {index(i, j), index(i + 1, j), index(i, j + 1)}) list.indices.push_back(at);
-                    if (j < pieces - i - 1) {
-                        for (uint32_t at : {index(i + 1, j), index(i + 1, j + 1), index(i, j + 1)})
-                            list.indices.push_back(at);
-                    }
-                }
-            }
+            const uint32_t firstPoint = static_cast<uint32_t>(list.vertices.size());
+            addRidingPoints(list, {&a, &b, &c}, {na, nb, nc}, pieces, world);
+            addPieceIndices(list, firstPoint, pieces);
         }
         list.endMesh();
     }

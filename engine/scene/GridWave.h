@@ -14,6 +14,7 @@
 // lowest and highest local z) that mark where its subtree's drawing starts and ends.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -61,6 +62,8 @@ public:
 
 private:
     void rebuildLattice() const;
+    void addRidingPoints(DrawList& list, std::array<const DrawVertex*, 3> corner, std::array<Vec2, 3> node, int pieces,
+                         const Affine& world) const;
 
     GridSize grid_{1, 1};
     int waves_ = 0;

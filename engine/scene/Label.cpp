@@ -11,21 +11,16 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/SdlHandle.h"
 #include "engine/content/FileLookup.h"
 #include "engine/content/Texture.h"
 
 namespace engine {
 
-namespace {
+// A font's destroy function (engine/base/SdlHandle.h), beside the font library it calls.
+void SdlDestroy::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
-struct FontCloser {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-};
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
-using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+namespace {
 
 // Opened fonts by (file as asked for, point size); a font that failed to open is
 // cached as nullptr so it is looked for and reported only once. Lives until exit.

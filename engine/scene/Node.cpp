@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 unsigned nextArrival = 0;
-constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
 Node* Node::create() { return createNode<Node>(); }

@@ -7,7 +7,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
-#include <memory>
+#include <optional>
 
 #include "engine/base/Log.h"
 #include "engine/content/FileLookup.h"
@@ -16,17 +16,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/SoftwareTarget.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 
 namespace {
-
-Texture* solidTexture(uint8_t r, uint8_t g, uint8_t b, int size) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
-    return Texture::createWithSurface(surface, "solid");
-}
 
 struct Completed {
     int calls = 0;
@@ -47,9 +42,7 @@ protected:
     }
     void TearDown() override {
         ScreenCapture::reset();
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (surface_) SDL_FreeSurface(surface_);
+        window_.reset();
         engine::Trace::close();
         engine::Trace::setClock(nullptr);
         FileLookup::instance().setWritableFolder("");
@@ -59,15 +52,12 @@ protected:
     // The window: a surface of width x height pixels.
     void window(int width, int height) {
         WindowMetrics::setPixelSize(width, height);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<Renderer>(sdl_);
+        window_.emplace(width, height);
     }
     // What the host does after a step: draw the frame, then hand it to the captures.
     void drawFrame() {
-        renderer_->drawStage();
-        SDL_RenderFlush(sdl_);
-        ScreenCapture::fulfil(renderer_.get());
+        window_->draw();
+        ScreenCapture::fulfil(&window_->renderer());
     }
     ScreenCapture::Completion recordInto(Completed& completed) {
         return [&completed](bool ok, const std::string& path) {
@@ -92,9 +82,7 @@ protected:
     }
 
     TempDir dir;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::optional<SoftwareTarget> window_;
 };
 
 TEST_F(Capture, TheNextFrameBecomesAPngOfTheWindowSizeAndCompletesOnALaterStep) {
@@ -177,9 +165,7 @@ TEST_F(Capture, FailuresCompleteWithOkFalse) {
         EXPECT_EQ(completed.path, folder + "/photo.png") << c.what;
         EXPECT_FALSE(std::filesystem::exists(completed.path)) << c.what;
         EXPECT_FALSE(std::filesystem::exists(completed.path + ".part")) << c.what;
-        renderer_.reset();
-        SDL_DestroyRenderer(sdl_), sdl_ = nullptr;
-        SDL_FreeSurface(surface_), surface_ = nullptr;
+        window_.reset();
         Stage::instance().reset();
     }
 }

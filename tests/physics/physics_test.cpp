@@ -81,6 +81,24 @@ protected:
         return ball;
     }
 
+    // Two balls 200 units apart on the centre line, rolling at each other at 300 units
+    // a second each.
+    struct Meeting {
+        Node* left;
+        Node* right;
+    };
+    Meeting addMeetingBalls() {
+        Node* left = addBall(Vec2(380, 320), Vec2(300, 0));
+        return {left, addBall(Vec2(580, 320), Vec2(-300, 0))};
+    }
+    // Ends one case: its listener and balls go, and the world lets them go on a step.
+    void endMeeting(PhysicsContactListener* listener, Meeting balls) {
+        EventDispatcher::instance().removeEventListener(listener);
+        balls.left->removeFromParent();
+        balls.right->removeFromParent();
+        steps(1);
+    }
+
     PhysicsContactListener* listenTo(Heard& heard, bool beginAnswer = true, bool preSolveAnswer = true) {
         auto* listener = PhysicsContactListener::create();
         auto record = [&heard](const char* what, PhysicsContact& contact) {
@@ -133,8 +151,7 @@ TEST_F(Physics, TheEdgeBoxKeepsABallInsideTheVisibleArea) {
 TEST_F(Physics, TwoBallsThatMeetAreHeardInOrder) {
     Heard heard;
     listenTo(heard);
-    Node* left = addBall(Vec2(380, 320), Vec2(300, 0));
-    Node* right = addBall(Vec2(580, 320), Vec2(-300, 0));
+    const auto [left, right] = addMeetingBalls();
     steps(60);
     EXPECT_EQ(heard.count("begin"), 1);
     EXPECT_GE(heard.count("pre-solve"), 1);
@@ -168,11 +185,10 @@ TEST_F(Physics, ListenersDecideWhetherAContactPushes) {
     for (const Case& c : cases) {
         Heard heard;
         PhysicsContactListener* listener = listenTo(heard, c.beginAnswer, c.preSolveAnswer);
-        Node* left = addBall(Vec2(380, 320), Vec2(300, 0));
-        Node* right = addBall(Vec2(580, 320), Vec2(-300, 0));
+        const Meeting balls = addMeetingBalls();
         steps(30);
-        EXPECT_EQ(left->position().x < 380, c.bounce) << c.what;
-        EXPECT_EQ(right->position().x > 580, c.bounce) << c.what;
+        EXPECT_EQ(balls.left->position().x < 380, c.bounce) << c.what;
+        EXPECT_EQ(balls.right->position().x > 580, c.bounce) << c.what;
         EXPECT_EQ(heard.count("begin"), 1) << c.what;
         EXPECT_EQ(heard.count("separate"), 1) << c.what;
         if (c.preSolves < 0) {
@@ -183,10 +199,7 @@ TEST_F(Physics, ListenersDecideWhetherAContactPushes) {
         if (!c.bounce) {
             EXPECT_EQ(heard.count("post-solve"), 0) << c.what;
         }
-        EventDispatcher::instance().removeEventListener(listener);
-        left->removeFromParent();
-        right->removeFromParent();
-        steps(1);
+        endMeeting(listener, balls);
     }
 }
 
@@ -207,23 +220,19 @@ TEST_F(Physics, MasksDecideWhoCollidesAndWhoIsReported) {
     for (const Case& c : cases) {
         Heard heard;
         PhysicsContactListener* listener = listenTo(heard);
-        Node* left = addBall(Vec2(380, 320), Vec2(300, 0));
-        Node* right = addBall(Vec2(580, 320), Vec2(-300, 0));
-        PhysicsBody* a = PhysicsBody::bodyOf(left);
-        PhysicsBody* b = PhysicsBody::bodyOf(right);
+        const Meeting balls = addMeetingBalls();
+        PhysicsBody* a = PhysicsBody::bodyOf(balls.left);
+        PhysicsBody* b = PhysicsBody::bodyOf(balls.right);
         ASSERT_TRUE(a && b);
         a->setCategoryBitmask(c.categoryA), a->setCollisionBitmask(c.collisionA), a->setContactTestBitmask(c.testA);
         b->setCategoryBitmask(c.categoryB), b->setCollisionBitmask(c.collisionB), b->setContactTestBitmask(c.testB);
         steps(30);
-        EXPECT_EQ(left->position().x < 380, c.bounce) << c.what;
+        EXPECT_EQ(balls.left->position().x < 380, c.bounce) << c.what;
         EXPECT_EQ(heard.count("begin"), c.reported ? 1 : 0) << c.what;
         if (!c.bounce) {
             EXPECT_EQ(heard.count("post-solve"), 0) << c.what;
         }
-        EventDispatcher::instance().removeEventListener(listener);
-        left->removeFromParent();
-        right->removeFromParent();
-        steps(1);
+        endMeeting(listener, balls);
     }
 }
 

@@ -6,49 +6,26 @@
 // itself on the CPU (headless frames).
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/SoftwareTarget.h"
 #include "support/TempDir.h"
 
 using namespace engine;
 
-namespace {
-
-Texture* solidTexture(uint8_t r, uint8_t g, uint8_t b, int size = 20) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, 255));
-    return Texture::createWithSurface(surface, "solid");
-}
-
-}  // namespace
-
 class Rendering : public EngineTest, public testing::WithParamInterface<bool> {
 protected:
-    void target(int width, int height) {
-        if (renderer_) renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (surface_) SDL_FreeSurface(surface_);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        renderer_ = std::make_unique<Renderer>(sdl_, GetParam() ? surface_ : nullptr);
-    }
+    void target(int width, int height) { target_.emplace(width, height, GetParam()); }
     void TearDown() override {
-        renderer_.reset();
-        if (sdl_) SDL_DestroyRenderer(sdl_);
-        if (surface_) SDL_FreeSurface(surface_);
+        target_.reset();
         EngineTest::TearDown();
     }
     // The pixel at window coordinates (x, y down).
-    SDL_Color pixel(int x, int y) {
-        renderer_->drawStage();
-        SDL_RenderFlush(sdl_);
-        SDL_Color c;
-        Uint32 value = static_cast<Uint32*>(surface_->pixels)[y * surface_->pitch / 4 + x];
-        SDL_GetRGBA(value, surface_->format, &c.r, &c.g, &c.b, &c.a);
-        return c;
-    }
+    SDL_Color pixel(int x, int y) { return target_->pixel(x, y); }
     Sprite* spriteAt(Node* parent, Texture* texture, Vec2 at) {
         Sprite* sprite = Sprite::createWithTexture(texture);
         sprite->setPosition(at);
@@ -56,9 +33,7 @@ protected:
         return sprite;
     }
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<Renderer> renderer_;
+    std::optional<SoftwareTarget> target_;
 };
 
 TEST_P(Rendering, DesignAreaStretchesOnEachAxisWithYUp) {
@@ -200,7 +175,7 @@ TEST_P(Rendering, WhatAnOpaqueRectangleHidesIsLeftOut) {
         if (name == "the sprite half outside it") cover->setPosition({480 + 960 / 2 - 5, 320});
 
         const SDL_Color centre = pixel(240, 160);
-        EXPECT_EQ(renderer_->lastOrder().size(), c.hides ? 1u : 2u) << name;
+        EXPECT_EQ(target_->renderer().lastOrder().size(), c.hides ? 1u : 2u) << name;
         if (c.hides) {
             EXPECT_EQ(centre.b, 255) << name;
         }
