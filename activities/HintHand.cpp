@@ -5,6 +5,7 @@
 #include "activities/ActivityScene.h"
 #include "app/SettingsKeys.h"
 #include "engine/actions/Action.h"
+#include "engine/platform/WindowMetrics.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Stage.h"
 #include "engine/store/Settings.h"
@@ -22,8 +23,8 @@ constexpr float comeInSeconds = 0.25f, pressSeconds = 0.25f, waySeconds = 1.2f, 
 constexpr float pressDepth = 24;
 
 bool onScreen(const engine::Rect& box) {
-    return box.size.width > 0 && box.size.height > 0 && box.minX() >= 0 && box.minY() >= 0 && box.maxX() <= 960 &&
-           box.maxY() <= 640;
+    return box.size.width > 0 && box.size.height > 0 && box.minX() >= 0 && box.minY() >= 0 &&
+           box.maxX() <= engine::kDesignWidth && box.maxY() <= engine::kDesignHeight;
 }
 
 }  // namespace
