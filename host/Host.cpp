@@ -610,7 +610,7 @@ int runHost(const Options& options, HostDriver* driver) {
     if (status != 0) return status;
     const std::string dataRoot = options.resourceRoot.empty() ? LAGOONETTE_DEFAULT_DATA : options.resourceRoot;
     if (!holdsGameData(dataRoot)) {
-        std::fprintf(stderr, "lagoonette: no game data in %s (tools/build builds it; --data names another folder)\n",
+        std::fprintf(stderr, "lagoonette: no game data in %s (tools/ci/build builds it; --data names another folder)\n",
                      dataRoot.c_str());
         return 1;
     }

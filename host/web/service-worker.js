@@ -1,4 +1,4 @@
-// The page's offline copy. tools/web/offline-copy writes the build's service-worker.js
+// The page's offline copy. host/web/offline-copy writes the build's service-worker.js
 // from this file: CACHE is named after the content of every file of the build, FILES
 // lists each with its SHA-256. A new build is a new worker: it fetches its files whole
 // into a cache of its own (each checked against its digest, so a server caught half

@@ -18,7 +18,7 @@
 // The longest late frames (> 34.3 ms; held: > 50 ms) of the median playthrough are
 // printed with their scene and where their time went (the game's step, drawing, the
 // present, uploads), so a miss names its cause.
-// Needs xvfb-run and taskset (tools/debian-packages.txt). LAGOONETTE_FRAME_GAP_HOST names
+// Needs xvfb-run and taskset (tools/ci/debian-packages.txt). LAGOONETTE_FRAME_GAP_HOST names
 // another build of the game to measure instead (an older one, for a before and after);
 // it plays over this build's data.
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "bridge/Promotion.h"
 #include "engine/content/FileLookup.h"
 #include "engine/store/Settings.h"
-#include "net/NetFixture.h"
+#include "support/NetFixture.h"
 #include "support/TempDir.h"
 
 namespace keys = app::keys;

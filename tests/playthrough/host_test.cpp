@@ -216,7 +216,7 @@ TEST(HostCommandLine, NoGameDataExitsOneWithOneLine) {
         HostRun run = runHost("--headless --seconds 1 --data " + root + " --data-dir " + dir.file("d"));
         EXPECT_EQ(run.status, 1) << root << "\n" << run.output;
         EXPECT_EQ(run.output, "lagoonette: no game data in " + root +
-                                  " (tools/build builds it; --data names another folder)\n");
+                                  " (tools/ci/build builds it; --data names another folder)\n");
     }
 }
 

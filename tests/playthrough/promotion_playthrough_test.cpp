@@ -3,7 +3,7 @@
 #include <jansson.h>
 
 #include "PromoServer.h"
-#include "net/NetFixture.h"
+#include "support/NetFixture.h"
 #include "playthrough/Playthrough.h"
 
 namespace {

@@ -11,7 +11,7 @@ import java.util.List;
 import java.util.Map;
 
 public final class BridgeJniTest {
-    // --- test-only natives (tests/jni/TestNatives.cpp) ---
+    // --- test-only natives (tests/bridge/jni/TestNatives.cpp) ---
     static native void setUp(String dataDir, int windowHeight);
     static native void tearDown();
     static native void step(int count);

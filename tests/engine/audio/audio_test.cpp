@@ -26,7 +26,7 @@ using engine::FileLookup;
 
 namespace {
 
-const std::string kFixtures = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/audio/fixtures/";
+const std::string kFixtures = std::string(LAGOONETTE_SOURCE_DIR) + "/tests/engine/audio/fixtures/";
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;

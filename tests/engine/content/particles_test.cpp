@@ -10,7 +10,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Random.h"
 #include "engine/content/ParticleSystem.h"
-#include "nodes/NodesTest.h"
+#include "engine/scene/NodesTest.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "content/ContentTest.h"
+#include "engine/content/ContentTest.h"
 #include "support/EndlessPicture.h"
 #include "engine/content/PictureDecoder.h"
 #include "engine/content/PictureFile.h"

@@ -8,7 +8,7 @@
 #include "Pictures.h"
 #include "engine/net/Downloader.h"
 #include "engine/net/PictureCheck.h"
-#include "net/NetFixture.h"
+#include "support/NetFixture.h"
 #include "support/EndlessPicture.h"
 #include "support/TempDir.h"
 

@@ -2,7 +2,7 @@
 // and body, every way a request can fail, limits, and shutting down mid-flight.
 #include <optional>
 
-#include "net/NetFixture.h"
+#include "support/NetFixture.h"
 
 using engine::net::HttpClient;
 using engine::net::HttpRequest;

@@ -1,6 +1,6 @@
 // Button widgets of scene files: which touches they claim and swallow, the events
 // their callback hears, the look they show, and the enabled flag.
-#include "ContentTest.h"
+#include "engine/content/ContentTest.h"
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/ButtonWidget.h"

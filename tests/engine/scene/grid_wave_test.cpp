@@ -5,7 +5,7 @@
 #include "engine/actions/Action.h"
 #include "engine/scene/GridWave.h"
 #include "engine/scene/Sprite.h"
-#include "nodes/NodesTest.h"
+#include "engine/scene/NodesTest.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // text, font size and outline, and a missing font is reported once while the label
 // still shows its text in the built-in block font.
 #include "engine/scene/Label.h"
-#include "nodes/NodesTest.h"
+#include "engine/scene/NodesTest.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Menus of image buttons: which taps run a callback, the pictures of each state,
 // front-most items first, and that a claimed touch does not reach what lies behind.
 #include "engine/scene/Menu.h"
-#include "nodes/NodesTest.h"
+#include "engine/scene/NodesTest.h"
 
 using namespace engine;
 

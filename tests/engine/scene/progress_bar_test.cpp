@@ -2,7 +2,7 @@
 // percentage; the texture coordinates of that part; the action that fills it.
 #include "engine/actions/Action.h"
 #include "engine/scene/ProgressBar.h"
-#include "nodes/NodesTest.h"
+#include "engine/scene/NodesTest.h"
 
 using namespace engine;
 
