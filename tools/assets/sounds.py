@@ -65,17 +65,21 @@ def _note_input(wave, note, seconds, release):
             % (RATE, seconds, wave, note, seconds, fade_out))
 
 
+def _finishing(voice):
+    """The sox effects a voice ends with: its own, then its gain and its delay."""
+    args = _split(voice.get("effects", []))
+    if "gain" in voice:
+        args += ["gain", str(voice["gain"])]
+    if voice.get("delay"):
+        args += ["pad", str(voice["delay"])]
+    return args
+
+
 def _render_voice(voice, path, workdir):
     if "say" in voice:
         v = dict(voice.get("voice", {}))
         render_speech(voice["say"], v, path)
-        args = ["sox", "-R", path, path + ".tmp.wav"]
-        args += _split(voice.get("effects", []))
-        if "gain" in voice:
-            args += ["gain", str(voice["gain"])]
-        if voice.get("delay"):
-            args += ["pad", str(voice["delay"])]
-        _run(args)
+        _run(["sox", "-R", path, path + ".tmp.wav"] + _finishing(voice))
         os.replace(path + ".tmp.wav", path)
         return
     if "noise" in voice:
@@ -86,12 +90,7 @@ def _render_voice(voice, path, workdir):
         release = float(voice.get("release", 0.05))
         inputs = [_note_input(wave, n[0], n[1], release) for n in voice["notes"]]
         args = ["sox", "-R"] + inputs + ["-r", RATE, "-c", "1", "-b", "16", path]
-    args += _split(voice.get("effects", []))
-    if "gain" in voice:
-        args += ["gain", str(voice["gain"])]
-    if voice.get("delay"):
-        args += ["pad", str(voice["delay"])]
-    _run(args)
+    _run(args + _finishing(voice))
 
 
 def render_recipe(recipe, wav_path, workdir):
