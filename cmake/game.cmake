@@ -8,6 +8,10 @@ file(GLOB GAME_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/bridge/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC engine)
+# The bridge's JSON messages are the game's own (jansson; the page's libraries have it).
+if(NOT EMSCRIPTEN)
+    target_link_libraries(game PUBLIC PkgConfig::JANSSON)
+endif()
 # The publisher's promotion server (`--promo-server` overrides it); "" = offline.
 set(LAGOONETTE_PROMO_SERVER "" CACHE STRING "base address of the promotion server, e.g. http://example.org")
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/bridge/Promotion.cpp APPEND PROPERTY

@@ -2,7 +2,7 @@
 // drawing, from the step's start (after any wait for it) to the end of the present;
 // and when the first frame was drawn, as wall-clock milliseconds since the epoch, so
 // whoever started the process can tell its load time. The browser's page measures the
-// same two things (tools/web/shell.html); the web benchmark compares them
+// same two things (host/web/shell.html); the web benchmark compares them
 // (./bench --web).
 #pragma once
 

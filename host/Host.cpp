@@ -732,7 +732,7 @@ int runHost(const Options& options, HostDriver* driver) {
     std::unique_ptr<ScriptPlayer> player = loadScript(options, std::move(hooks), status);
     if (status != 0) return status;
     if (!holdsGameData(dataRoot(options))) {
-        std::fprintf(stderr, "lagoonette: no game data in %s (tools/build builds it; --data names another folder)\n",
+        std::fprintf(stderr, "lagoonette: no game data in %s (tools/ci/build builds it; --data names another folder)\n",
                      dataRoot(options).c_str());
         return 1;
     }

@@ -38,7 +38,7 @@ void noteTouchCancelled(SDL_FingerID finger) {
 }
 
 #ifdef __EMSCRIPTEN__
-// Called by the page when the browser cancels a touch (tools/web/shell.html).
+// Called by the page when the browser cancels a touch (host/web/shell.html).
 extern "C" EMSCRIPTEN_KEEPALIVE void lagoonette_touch_cancelled(int identifier) { noteTouchCancelled(identifier); }
 #endif
 

@@ -1,5 +1,6 @@
 # How long each test may take before ctest stops it, read by ctest after the test lists
-# (include(timeouts.cmake) in a folder's CMakeLists.txt, after its tests are declared).
+# (tests/CMakeLists.txt includes this file; a folder sets the timeouts of its tests
+# after declaring them, with the functions below).
 #
 # A test's need is what it takes on an idle machine in the plain build, in seconds,
 # rounded up; most need under a second and get the floor. The timeout is ten times the

@@ -11,7 +11,7 @@ import zlib
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
 sys.path.insert(0, TOOLS)
-_loader = importlib.machinery.SourceFileLoader("check_data", os.path.join(TOOLS, "check-data"))
+_loader = importlib.machinery.SourceFileLoader("check_data", os.path.join(TOOLS, "assets", "check-data"))
 _spec = importlib.util.spec_from_loader("check_data", _loader)
 check_data = importlib.util.module_from_spec(_spec)
 _loader.exec_module(check_data)

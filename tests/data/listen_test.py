@@ -18,7 +18,7 @@ sys.path.insert(0, TOOLS)
 
 from assets import catalog, listen  # noqa: E402
 
-_loader = importlib.machinery.SourceFileLoader("check_data", os.path.join(TOOLS, "check-data"))
+_loader = importlib.machinery.SourceFileLoader("check_data", os.path.join(TOOLS, "assets", "check-data"))
 check_data = importlib.util.module_from_spec(importlib.util.spec_from_loader("check_data", _loader))
 _loader.exec_module(check_data)
 

@@ -103,7 +103,7 @@ std::string compareWithReference(const std::string& path) {
     }
     Surface expected = readPicture(reference);
     if (!expected || expected->w != kColumns || expected->h != kRows) {
-        return reference + ": no reference picture (tools/update-shots makes it)";
+        return reference + ": no reference picture (tools/assets/update-shots makes it)";
     }
     const Cells wanted = cellsOf(expected.get());
     Cells difference(cells.size());

@@ -6,7 +6,7 @@
 //   std::string fault = shots::compareWithReference(run.path("level3-start.png"));
 //
 // A picture that changes on purpose gets a new reference from one command,
-// tools/update-shots (the tests run with LAGOONETTE_UPDATE_SHOTS=1 write them).
+// tools/assets/update-shots (the tests run with LAGOONETTE_UPDATE_SHOTS=1 write them).
 #pragma once
 
 #include <string>

@@ -4,7 +4,7 @@
 it. Pictures and scene files register themselves with the decorators below from the
 modules in `art/` and `scenes/`; particle files, sound effects, jingles and speech
 lines come from the source tables in assets/ (particles.json, sounds.json,
-speech.json). tools/gen-data makes every row, tools/check-data checks every row, and
+speech.json). tools/assets/gen-data makes every row, tools/assets/check-data checks every row, and
 the tests call check-data, so all three agree on one list.
 """
 import ast
@@ -167,7 +167,7 @@ def load():
     voice = speech["voice"]
     for path, line in speech["lines"].items():
         # A line is its text, or {"say": text, "speed": ..., "slot": seconds}: a line
-        # with a slot must end within it (tools/check-data measures it).
+        # with a slot must end within it (tools/assets/check-data measures it).
         entry = line if isinstance(line, dict) else {"say": line}
         line_voice = dict(voice)
         if "speed" in entry:

@@ -1,6 +1,6 @@
 """What the game's code looks up in the scene files: node names, bone paths (names
 one level at a time, "/"-separated), animation names and frames that must lie inside
-a named animation. tools/check-data verifies every row, so a renamed node or a lost
+a named animation. tools/assets/check-data verifies every row, so a renamed node or a lost
 animation is caught before the game runs.
 """
 

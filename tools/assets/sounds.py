@@ -2,7 +2,7 @@
 
 Everything is reproducible: sox always runs with -R (fixed dither and noise seeds),
 lame gets fixed options and writes no tags, and every sound is rendered until two
-renders agree byte for byte (see _agreed; tools/check-reproducible checks the result). Audio is
+renders agree byte for byte (see _agreed; tools/assets/check-reproducible checks the result). Audio is
 mono, 22,050 Hz, kept short and soft (peaks near -3 dBFS, music lower).
 
 Sound recipes (assets/sounds.json), one per file:
@@ -65,17 +65,21 @@ def _note_input(wave, note, seconds, release):
             % (RATE, seconds, wave, note, seconds, fade_out))
 
 
+def _finishing(voice):
+    """The sox effects a voice ends with: its own, then its gain and its delay."""
+    args = _split(voice.get("effects", []))
+    if "gain" in voice:
+        args += ["gain", str(voice["gain"])]
+    if voice.get("delay"):
+        args += ["pad", str(voice["delay"])]
+    return args
+
+
 def _render_voice(voice, path, workdir):
     if "say" in voice:
         v = dict(voice.get("voice", {}))
         render_speech(voice["say"], v, path)
-        args = ["sox", "-R", path, path + ".tmp.wav"]
-        args += _split(voice.get("effects", []))
-        if "gain" in voice:
-            args += ["gain", str(voice["gain"])]
-        if voice.get("delay"):
-            args += ["pad", str(voice["delay"])]
-        _run(args)
+        _run(["sox", "-R", path, path + ".tmp.wav"] + _finishing(voice))
         os.replace(path + ".tmp.wav", path)
         return
     if "noise" in voice:
@@ -86,12 +90,7 @@ def _render_voice(voice, path, workdir):
         release = float(voice.get("release", 0.05))
         inputs = [_note_input(wave, n[0], n[1], release) for n in voice["notes"]]
         args = ["sox", "-R"] + inputs + ["-r", RATE, "-c", "1", "-b", "16", path]
-    args += _split(voice.get("effects", []))
-    if "gain" in voice:
-        args += ["gain", str(voice["gain"])]
-    if voice.get("delay"):
-        args += ["pad", str(voice["delay"])]
-    _run(args)
+    _run(args + _finishing(voice))
 
 
 def render_recipe(recipe, wav_path, workdir):
@@ -114,7 +113,7 @@ def render_recipe(recipe, wav_path, workdir):
 
 
 # The princess's voice: festival's HTS voice of a US English woman. Measured with the
-# recogniser of tools/check-data (tools/assets/listen.py) on every line of
+# recogniser of tools/assets/check-data (tools/assets/listen.py) on every line of
 # assets/speech.json, it was the clearest female voice we could install (espeak-ng's,
 # raised, was misheard four words in five); shifting its pitch afterwards with sox
 # costs as much as that, so the voice keeps its own pitch and only its speed is set.

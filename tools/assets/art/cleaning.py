@@ -268,29 +268,36 @@ def toy_boat(ctx, w, h):
     d.oval(ctx, 70, 74, 6, 6, "white", width=2)
 
 
+def _clear_water(ctx, w, h, top, rise, stretch, alpha):
+    """Water you can see through, from a wavy surface at `top` (waves `rise` high,
+    `stretch` wide) down to the bottom, and the white ripple along the surface."""
+    def surface(x):
+        return top + rise * math.sin(x / stretch)
+    ctx.new_path()
+    ctx.move_to(0, top)
+    for i in range(0, w + 1, 20):
+        ctx.line_to(i, surface(i))
+    ctx.line_to(w, h)
+    ctx.line_to(0, h)
+    ctx.close_path()
+    ctx.set_source(d.vertical_gradient(top, h, "water", "waterDeep", alpha))
+    ctx.fill()
+    ctx.new_path()
+    for i in range(0, w + 1, 20):
+        if i == 0:
+            ctx.move_to(i, surface(i))
+        else:
+            ctx.line_to(i, surface(i))
+    d.set_color(ctx, "white", 0.9)
+    ctx.set_line_width(6)
+    ctx.stroke()
+
+
 @picture("cleaning/poolWater.png", 980, 220)
 def water_overlay(ctx, w, h):
     """The water in front of the swimmer: clear enough to see her under it."""
     top = 80
-    ctx.new_path()
-    ctx.move_to(0, top)
-    for i in range(0, w + 1, 20):
-        ctx.line_to(i, top + 7 * math.sin(i / 32.0))
-    ctx.line_to(w, h)
-    ctx.line_to(0, h)
-    ctx.close_path()
-    ctx.set_source(d.vertical_gradient(top, h, "water", "waterDeep", 0.62))
-    ctx.fill()
-    ctx.new_path()
-    for i in range(0, w + 1, 20):
-        y = top + 7 * math.sin(i / 32.0)
-        if i == 0:
-            ctx.move_to(i, y)
-        else:
-            ctx.line_to(i, y)
-    d.set_color(ctx, "white", 0.9)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    _clear_water(ctx, w, h, top, 7, 32.0, 0.62)
     for x in range(30, w, 120):
         d.bubble(ctx, x, top + 4, 9)
         d.curve(ctx, (x + 20, top + 60), (x + 34, top + 52), (x + 52, top + 52), (x + 66, top + 60),
@@ -303,25 +310,7 @@ def waist_water(ctx, w, h):
     clear enough to see her hands under it, fading out at both sides into the pool."""
     top = 24
     ctx.push_group()
-    ctx.new_path()
-    ctx.move_to(0, top)
-    for i in range(0, w + 1, 20):
-        ctx.line_to(i, top + 6 * math.sin(i / 26.0))
-    ctx.line_to(w, h)
-    ctx.line_to(0, h)
-    ctx.close_path()
-    ctx.set_source(d.vertical_gradient(top, h, "water", "waterDeep", 0.7))
-    ctx.fill()
-    ctx.new_path()
-    for i in range(0, w + 1, 20):
-        y = top + 6 * math.sin(i / 26.0)
-        if i == 0:
-            ctx.move_to(i, y)
-        else:
-            ctx.line_to(i, y)
-    d.set_color(ctx, "white", 0.9)
-    ctx.set_line_width(6)
-    ctx.stroke()
+    _clear_water(ctx, w, h, top, 6, 26.0, 0.7)
     for x in (110, 260, 410):
         d.bubble(ctx, x, top + 2, 8)
     ctx.pop_group_to_source()

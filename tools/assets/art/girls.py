@@ -85,14 +85,7 @@ def bodice(ctx, w, h, main, shade, light, gem="gem", pattern=None):
         ctx.clip()
         draw_pattern(ctx, pattern, w / 2 - 100, 30, 200, 260, light)
         ctx.restore()
-    ctx.new_path()
-    ctx.move_to(w / 2 - 56, 36)
-    ctx.curve_to(w / 2 - 30, 90, w / 2 + 30, 90, w / 2 + 56, 36)
-    ctx.close_path()
-    d.fill_and_outline(ctx, "skin", "skinShade", (36, 90), width=3)
-    d.heart_path(ctx, w / 2, 118, 16)
-    d.fill_and_outline(ctx, gem, d.darker(gem, 0.3), (100, 135), width=3)
-    d.shine_dot(ctx, w / 2 - 6, 112, 4)
+    p.neckline_and_brooch(ctx, w, gem, d.darker(gem, 0.3))
     d.blob(ctx, w / 2 - 78, 240, 156, 26, 13, light, main, width=3)
 
 

@@ -260,6 +260,19 @@ def neck(ctx, w, h):
     d.oval(ctx, w / 2, 18, 24, 10, "skinShade", outline=False, alpha=0.6)
 
 
+def neckline_and_brooch(ctx, w, gem, gem_shade):
+    """The bodice's neckline and the heart brooch below it (the princess's and her
+    friends' dresses alike)."""
+    ctx.new_path()
+    ctx.move_to(w / 2 - 56, 36)
+    ctx.curve_to(w / 2 - 30, 90, w / 2 + 30, 90, w / 2 + 56, 36)
+    ctx.close_path()
+    d.fill_and_outline(ctx, "skin", "skinShade", (36, 90), width=3)
+    d.heart_path(ctx, w / 2, 118, 16)
+    d.fill_and_outline(ctx, gem, gem_shade, (100, 135), width=3)
+    d.shine_dot(ctx, w / 2 - 6, 112, 4)
+
+
 @picture("girl/upperDress1.png", 300, 290)
 def bodice(ctx, w, h):
     """Bodice with puff sleeves and a heart brooch."""
@@ -270,15 +283,7 @@ def bodice(ctx, w, h):
     d.smooth_path(ctx, [(w / 2, 30), (w / 2 + 80, 36), (w / 2 + 92, 120), (w / 2 + 70, 270),
                         (w / 2, 282), (w / 2 - 70, 270), (w / 2 - 92, 120), (w / 2 - 80, 36)])
     d.fill_and_outline(ctx, "dress", "dressShade", (30, 282))
-    # Neckline.
-    ctx.new_path()
-    ctx.move_to(w / 2 - 56, 36)
-    ctx.curve_to(w / 2 - 30, 90, w / 2 + 30, 90, w / 2 + 56, 36)
-    ctx.close_path()
-    d.fill_and_outline(ctx, "skin", "skinShade", (36, 90), width=3)
-    d.heart_path(ctx, w / 2, 118, 16)
-    d.fill_and_outline(ctx, "gem", "blue", (100, 135), width=3)
-    d.shine_dot(ctx, w / 2 - 6, 112, 4)
+    neckline_and_brooch(ctx, w, "gem", "blue")
     d.blob(ctx, w / 2 - 78, 240, 156, 26, 13, "dressLight", "dress", width=3)
 
 

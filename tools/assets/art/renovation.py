@@ -41,7 +41,10 @@ def broken_floor(ctx, w, h):
                "outline", 2.5)
 
 
-def _tile(ctx, w, h, color, shade, pattern):
+@picture("renovation/tile.png", 120, 80, color="tile", shade="tileShade", pattern="flower")
+@picture("renovation/tileLaid.png", 96, 52, color="tile", shade="tileShade", pattern="flower")
+@picture("renovation/glass.png", 96, 52, color="glass", shade="glassShade", pattern="sparkle")
+def floor_tile(ctx, w, h, color, shade, pattern):
     d.soft_shadow(ctx, w / 2, h - 6, w * 0.45, 6, 0.2)
     d.blob(ctx, 4, 4, w - 8, h - 10, 10, color, shade)
     d.gloss(ctx, 4, 4, w - 8, h - 10, 0.45)
@@ -49,21 +52,6 @@ def _tile(ctx, w, h, color, shade, pattern):
         scenery.flowers(ctx, [(w / 2, h / 2 - 2)], ("orange",))
     else:
         d.sparkle(ctx, w * 0.7, h * 0.4, 9)
-
-
-@picture("renovation/tile.png", 120, 80)
-def floor_tile(ctx, w, h):
-    _tile(ctx, w, h, "tile", "tileShade", "flower")
-
-
-@picture("renovation/tileLaid.png", 96, 52)
-def floor_tile_laid(ctx, w, h):
-    _tile(ctx, w, h, "tile", "tileShade", "flower")
-
-
-@picture("renovation/glass.png", 96, 52)
-def glass_tile(ctx, w, h):
-    _tile(ctx, w, h, "glass", "glassShade", "sparkle")
 
 
 @picture("renovation/shelf.png", 180, 300)
@@ -98,7 +86,9 @@ def glue_drop(ctx, w, h):
     d.fill_and_outline(ctx, "white", "#e8f0ff", (4, 46), width=2.5)
 
 
-def _chair(ctx, w, h, broken):
+@picture("renovation/chairBroken.png", 300, 260, broken=True)
+@picture("renovation/chair.png", 150, 130, broken=False)
+def chair(ctx, w, h, broken):
     """A deck chair: striped seat on slanted wooden legs."""
     s = w / 300.0
     # Slanted legs; the front-left one (first) is the loose leg of the repair.
@@ -117,16 +107,6 @@ def _chair(ctx, w, h, broken):
         d.line(ctx, [(50 + i * 44, 124), (50 + i * 44, 160)], "white", 10)
     d.gloss(ctx, 30, 120, 240, 44, 0.4)
     ctx.restore()
-
-
-@picture("renovation/chairBroken.png", 300, 260, broken=True)
-def chair_broken(ctx, w, h, broken):
-    _chair(ctx, w, h, broken)
-
-
-@picture("renovation/chair.png", 150, 130, broken=False)
-def chair_mended(ctx, w, h, broken):
-    _chair(ctx, w, h, broken)
 
 
 @picture("renovation/chairLeg.png", 36, 150)

@@ -78,6 +78,8 @@ def tub_front(ctx, w, h):
         ctx.fill()
 
 
+@picture("spaw/shampoo.png", 100, 150, color="purple", label="bubbles", cap="yellow")
+@picture("spaw/soap.png", 100, 150, color="green", label="heart", cap="pink")
 def bottle(ctx, w, h, color, label, cap="white"):
     d.soft_shadow(ctx, w / 2, h - 8, w * 0.4, 8, 0.25)
     d.blob(ctx, w / 2 - 16, 10, 32, 30, 8, cap, d.darker(cap, 0.1))
@@ -93,32 +95,16 @@ def bottle(ctx, w, h, color, label, cap="white"):
         d.bubble(ctx, w / 2 + 10, h * 0.56, 6)
 
 
-@picture("spaw/shampoo.png", 100, 150)
-def shampoo_bottle(ctx, w, h):
-    bottle(ctx, w, h, "purple", "bubbles", "yellow")
-
-
-@picture("spaw/soap.png", 100, 150)
-def soap_bottle(ctx, w, h):
-    bottle(ctx, w, h, "green", "heart", "pink")
-
-
-def _drops(ctx, w, h, color):
+@picture("spaw/shampooDrops.png", 70, 200, liquid="purple")
+@picture("spaw/soapDrops.png", 70, 200, liquid="green")
+def drops(ctx, w, h, liquid):
+    """The drops a bottle pours, a lighter shade of what is in it."""
+    color = d.lighter(liquid, 0.35)
     for i in range(7):
         x = w / 2 + (i % 3 - 1) * 14
         y = 14 + i * (h - 30) / 7
         d.drop_path(ctx, x, y + 8, 7 - (i % 2))
         d.fill_and_outline(ctx, color, d.darker(color, 0.2), (y - 8, y + 16), width=2)
-
-
-@picture("spaw/shampooDrops.png", 70, 200)
-def shampoo_drops(ctx, w, h):
-    _drops(ctx, w, h, d.lighter("purple", 0.35))
-
-
-@picture("spaw/soapDrops.png", 70, 200)
-def soap_drops(ctx, w, h):
-    _drops(ctx, w, h, d.lighter("green", 0.35))
 
 
 @picture("spaw/sponge.png", 110, 90)
