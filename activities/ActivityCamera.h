@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/scene/Forward.h"
 #include "services/PhotoCapture.h"
-
-namespace engine {
-class Node;
-class Sprite;
-}  // namespace engine
 
 class ActivityScene;
 

@@ -18,11 +18,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-
-namespace engine {
-class Node;
-class Sprite;
-}  // namespace engine
+#include "engine/scene/Forward.h"
 
 class ActivityScene;
 struct Tool;

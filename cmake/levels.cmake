@@ -30,13 +30,12 @@ foreach(index RANGE ${last})
     if(NOT EXISTS ${CMAKE_SOURCE_DIR}/activities/${class}.h)
         message(FATAL_ERROR "level ${level} of ${LEVELS_JSON}: no activities/${class}.h")
     endif()
-    # Back: the level before (0, the hub, for the first); next: the level after (the
-    # last one starts afresh).
+    # Back: the level before (0, the hub, for the first); next: the level after, but
+    # the last one starts afresh.
     math(EXPR back "${level} - 1")
+    math(EXPR next "${level} + 1")
     if(level EQUAL level_count)
         set(next ${level})
-    else()
-        math(EXPR next "${level} + 1")
     endif()
     if(popup)
         set(popup true)

@@ -24,11 +24,7 @@ void removeEveryListener() { engine::EventDispatcher::instance().removeAllEventL
 
 }  // namespace
 
-engine::Scene* GamePlaySceneSelection::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (GamePlaySceneSelection* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* GamePlaySceneSelection::createScene() { return engine::sceneHolding<GamePlaySceneSelection>(); }
 
 GamePlaySceneSelection* GamePlaySceneSelection::create() { return engine::createNode<GamePlaySceneSelection>(); }
 

@@ -13,18 +13,10 @@
 
 #include "app/LevelTable.h"
 #include "bridge/loadAd.h"
+#include "engine/content/Forward.h"
+#include "engine/input/Forward.h"
 #include "engine/scene/ButtonWidget.h"
-
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemImage;
-class Node;
-class ParticleSystem;
-class Scene;
-class Timeline;
-struct Touch;
-}  // namespace engine
+#include "engine/scene/Forward.h"
 
 class GamePlaySceneSelection : public loadAd {
 public:

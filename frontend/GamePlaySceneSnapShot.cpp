@@ -14,11 +14,7 @@
 #include "frontend/MainMenu.h"
 #include "services/Coins.h"
 
-engine::Scene* GamePlaySceneSnapShot::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (GamePlaySceneSnapShot* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* GamePlaySceneSnapShot::createScene() { return engine::sceneHolding<GamePlaySceneSnapShot>(); }
 
 GamePlaySceneSnapShot* GamePlaySceneSnapShot::create() { return engine::createNode<GamePlaySceneSnapShot>(); }
 

@@ -13,16 +13,9 @@
 #include <string>
 
 #include "bridge/loadAd.h"
+#include "engine/scene/Forward.h"
 #include "services/PhotoCapture.h"
 
-namespace engine {
-class Menu;
-class MenuItem;
-class MenuItemImage;
-class Node;
-class Scene;
-class Sprite;
-}  // namespace engine
 class Coins;
 
 class GamePlaySceneSnapShot : public loadAd {

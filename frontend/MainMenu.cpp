@@ -33,11 +33,7 @@ void openStoreLink(const char* link) { engine::OpenUrl::open(link); }
 
 }  // namespace
 
-engine::Scene* MainMenu::createScene() {
-    engine::Scene* scene = engine::PhysicsScene::create();
-    if (MainMenu* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* MainMenu::createScene() { return engine::sceneHolding<MainMenu, engine::PhysicsScene>(); }
 
 MainMenu* MainMenu::create() { return engine::createNode<MainMenu>(); }
 

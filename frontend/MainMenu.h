@@ -15,15 +15,9 @@
 #include "bridge/loadAd.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-
-namespace engine {
-class Node;
-class ParticleSystem;
-class Scene;
-class Timeline;
-struct Acceleration;
-struct Touch;
-}  // namespace engine
+#include "engine/content/Forward.h"
+#include "engine/input/Forward.h"
+#include "engine/scene/Forward.h"
 
 class MainMenu : public loadAd {
 public:

@@ -7,11 +7,7 @@
 #include "engine/store/Settings.h"
 #include "frontend/Splash.h"
 
-engine::Scene* Policy::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (Policy* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* Policy::createScene() { return engine::sceneHolding<Policy>(); }
 
 Policy* Policy::create() { return engine::createNode<Policy>(); }
 

@@ -5,10 +5,7 @@
 #pragma once
 
 #include "bridge/loadAd.h"
-
-namespace engine {
-class Scene;
-}
+#include "engine/scene/Forward.h"
 
 class Policy : public loadAd {
 public:

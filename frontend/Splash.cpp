@@ -27,11 +27,7 @@ void startPromotionDownload() {
 
 }  // namespace
 
-engine::Scene* Splash::createScene() {
-    engine::Scene* scene = engine::Scene::create();
-    if (Splash* layer = create()) scene->addChild(layer);
-    return scene;
-}
+engine::Scene* Splash::createScene() { return engine::sceneHolding<Splash>(); }
 
 Splash* Splash::create() { return engine::createNode<Splash>(); }
 

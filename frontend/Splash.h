@@ -9,13 +9,8 @@
 #pragma once
 
 #include "bridge/loadAd.h"
-
-namespace engine {
-class Node;
-class ParticleSystem;
-class Scene;
-class Timeline;
-}  // namespace engine
+#include "engine/content/Forward.h"
+#include "engine/scene/Forward.h"
 
 class Splash : public loadAd {
 public:

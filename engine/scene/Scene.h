@@ -25,4 +25,14 @@ public:
     bool init() override;
 };
 
+// A new scene of class S (a Scene or one derived from it) holding a new layer made by
+// T::create(); a layer that fails to build leaves the scene empty. Autoreleased, like
+// what the factories make.
+template <class T, class S = Scene>
+S* sceneHolding() {
+    S* scene = S::create();
+    if (T* layer = T::create()) scene->addChild(layer);
+    return scene;
+}
+
 }  // namespace engine

@@ -73,28 +73,31 @@ void expectPlayedFromTheHub(const Playthrough& run, const std::string& sceneClas
     EXPECT_EQ(levelLines(run, expected.size()), expected);
 }
 
+// Level `level` played from the launch: its hub button, the loading screen, the shot
+// "levelN-start.png", the child's `steps`, the shot "levelN-end.png" and the dump
+// "levelN-end.json" of the level as the steps leave it, then `after`.
+Playthrough playFromTheHub(int level, const std::string& steps, const std::string& after = "") {
+    const std::string name = "level" + std::to_string(level);
+    return Playthrough::play(toHub + "tap @Button_" + std::to_string(level - 1) + "\n" + throughTheLoadingScreen +
+                             "shot " + name + "-start.png\n" + steps + "shot " + name + "-end.png\n" + "dump " + name +
+                             "-end.json\n" + after);
+}
+
 TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
-    std::string script = toHub +
-                         "tap @Button_0\n" +
-                         throughTheLoadingScreen +
-                         "shot level1-start.png\n"
-                         "drag @tile1 @brokenfloor 0.4\nwait 1\n"
-                         "drag @tile2 @brokenfloor 0.4\nwait 1\n"
-                         "drag @tile3 @brokenfloor 0.4\nwait 2.5\n"
-                         "drag @glass1 @brokenfloor 0.4\nwait 2\n"
-                         "drag @glass2 @brokenfloor 0.4\nwait 2\n"
-                         "drag @glass3 @brokenfloor 0.4\nwait 4\n"
-                         "tap @gillow\nwait 1\n"
-                         "shot level1-middle.png\n"
-                         "wait 3.5\n"
-                         "drag @leg @pointingHand 0.4\nwait 3\n"
-                         "tap @hammer\nwait 7\n"
-                         "down @duster\nmove @dust\nscrub @dust 6 9\nup @dust\nwait 2\n"
-                         "down @wiper\nmove @water\nscrub @water 6 9\nup @water\nwait 2.5\n"
-                         "shot level1-end.png\n"
-                         "dump level1-end.json\n"
-                         "tap @next\nwait 1\n";
-    Playthrough run = Playthrough::play(script);
+    const std::string steps = "drag @tile1 @brokenfloor 0.4\nwait 1\n"
+                              "drag @tile2 @brokenfloor 0.4\nwait 1\n"
+                              "drag @tile3 @brokenfloor 0.4\nwait 2.5\n"
+                              "drag @glass1 @brokenfloor 0.4\nwait 2\n"
+                              "drag @glass2 @brokenfloor 0.4\nwait 2\n"
+                              "drag @glass3 @brokenfloor 0.4\nwait 4\n"
+                              "tap @gillow\nwait 1\n"
+                              "shot level1-middle.png\n"
+                              "wait 3.5\n"
+                              "drag @leg @pointingHand 0.4\nwait 3\n"
+                              "tap @hammer\nwait 7\n"
+                              "down @duster\nmove @dust\nscrub @dust 6 9\nup @dust\nwait 2\n"
+                              "down @wiper\nmove @water\nscrub @water 6 9\nup @water\nwait 2.5\n";
+    Playthrough run = playFromTheHub(1, steps, "tap @next\nwait 1\n");
     ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneRenovation"));
     for (const char* anim : {"tileMoveAni", "glass3MoveAni", "gilloMoveAni", "giloAni1", "hammerAni"}) {
         EXPECT_NE(run.first("anim", "name", anim), nullptr) << anim;
@@ -111,21 +114,16 @@ TEST(PoolRepairPlaythrough, FromTheHubToThePopupAndOnToHairColouring) {
 }
 
 TEST(HairColouringPlaythrough, FromTheHubToThePopup) {
-    std::string script = toHub +
-                         "tap @Button_1\n" +
-                         throughTheLoadingScreen +
-                         "shot level2-start.png\n";
+    std::string steps;
     for (int i = 1; i <= 6; ++i) {
-        script += "drag @freeRoller" + std::to_string(i) + " @head 0.4\nwait 3\n";
+        steps += "drag @freeRoller" + std::to_string(i) + " @head 0.4\nwait 3\n";
     }
-    script +=
+    steps +=
         "shot level2-middle.png\n"
         "drag @showerPicture @head 0.4\nwait 6\n"
         "tap @dryer\nwait 13\n"
-        "tap @brush\nwait 11\n"
-        "shot level2-end.png\n"
-        "dump level2-end.json\n";
-    Playthrough run = Playthrough::play(script);
+        "tap @brush\nwait 11\n";
+    Playthrough run = playFromTheHub(2, steps);
     ASSERT_NO_FATAL_FAILURE(expectPlayedFromTheHub(run, "GamePlaySceneMakeUp"));
     double brush = run.timeOf("anim", "name", "brushAni1");
     EXPECT_NEAR(run.timeOf("effect", "path", "congratulation.mp3") - brush, 10.0, 1 / 15.0);

@@ -74,6 +74,26 @@ VariantRun playVariant(int useCase, int load, int show, const std::string& scrip
     return played;
 }
 
+// The loading screen's beats, in seconds from the level's entry: the interstitial asked
+// for, the variant's own ending line, the screen gone and, where a Java side answers,
+// its close coming after the screen went.
+struct ScreenBeats {
+    double interstitialAsked = -1;
+    const char* endingLine = "";
+    double ending = -1;
+    double gone = -1;
+    double lateClose = -1;  // -1: no close to look for
+};
+void expectScreenBeats(const Playthrough& run, double entry, const ScreenBeats& beats) {
+    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)),
+                {beats.interstitialAsked}, "interstitial asked");
+    expectTimes(timesOf(run, entry, "log", "text", beats.endingLine), {beats.ending}, beats.endingLine);
+    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {beats.gone}, "screen gone");
+    if (beats.lateClose >= 0) {
+        expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {beats.lateClose}, "late close");
+    }
+}
+
 }  // namespace
 
 // The start values and the desktop Java side: what every walkthrough plays under.
@@ -199,20 +219,19 @@ TEST(AdsPlaythrough, VariantOneFillsItsBarAndAClosedInterstitialComingLateOnlySq
     auto [run, entry] = playVariant(1, 3, 2, "wait 2.5\nshot loading-variant1.png\nwait 3\n");
     ASSERT_GT(entry, 0);
     // The bar: 1 s, then 3 s of filling; the interstitial at "show" + 1 = 3 s, closed at 5.
-    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {3.0}, "shown");
-    expectTimes(timesOf(run, entry, "log", "text", "i am back form hell"), {4.0}, "ending");
-    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {4.2}, "gone");
-    expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {5.0}, "late close");
+    expectScreenBeats(run, entry,
+                      {.interstitialAsked = 3.0, .endingLine = "i am back form hell", .ending = 4.0, .gone = 4.2,
+                       .lateClose = 5.0});
     expectTimes(timesOf(run, entry, "setting", "key", "isOnLoading"), {0, 4.0, 5.0}, "isOnLoading");
 }
 
 TEST(AdsPlaythrough, VariantThreeIsAGlimpseThroughTheFade) {
     auto [run, entry] = playVariant(3, 5, 1, "wait 3\n");
     ASSERT_GT(entry, 0);
-    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {0.2}, "shown");
-    expectTimes(timesOf(run, entry, "log", "text", "i am back form another hell"), {0.4}, "ending");
-    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {0.4}, "gone with the fade");
-    expectTimes(timesOf(run, entry, "log", "text", "i am called onCloseReturn"), {2.2}, "late close");
+    // The screen goes while the level is still fading in.
+    expectScreenBeats(run, entry,
+                      {.interstitialAsked = 0.2, .endingLine = "i am back form another hell", .ending = 0.4,
+                       .gone = 0.4, .lateClose = 2.2});
 
     // Its screen is up only while the level fades in from black; shot there, without
     // the interstitial the desktop Java side would draw over it from 0.2 s on.
@@ -226,7 +245,6 @@ TEST(AdsPlaythrough, AnUnknownVariantRunsAsTwoInsteadOfCoveringTheLevelForGood) 
     // No Java side to close anything: variant 2's own timers end the screen.
     expectTimes(timesOf(run, entry, "log", "text", "loading screen: useCase 7 is not 1, 2 or 3; it runs as 2"), {0},
                 "told");
-    expectTimes(timesOf(run, entry, "to-java", "json", message("loadAdMobInterstitial", true)), {2.0}, "asked");
-    expectTimes(timesOf(run, entry, "log", "text", "i am back form hell"), {6.0}, "ending");
-    expectTimes(timesOf(run, entry, "log", "text", "loading screen: gone"), {6.2}, "gone");
+    expectScreenBeats(run, entry,
+                      {.interstitialAsked = 2.0, .endingLine = "i am back form hell", .ending = 6.0, .gone = 6.2});
 }
