@@ -23,6 +23,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/StepRate.h"
 
 namespace engine {
 
@@ -147,9 +148,9 @@ private:
     std::vector<TrackState> tracks_;  // one per data track, sized once
     std::vector<std::function<void()>> animationEndCallbacks_;  // one per animation
     std::function<void()> lastFrameCallback_;
-    // The play head in 1/30 frame: a step adds the file's fps, so whole-number rates
-    // land exactly on their frames however long the timeline runs.
-    static constexpr double kTicksPerFrame = 30;
+    // The play head in steps-per-second parts of a frame (1/30): a step adds the file's
+    // fps, so whole-number rates land exactly on their frames however long it runs.
+    static constexpr double kTicksPerFrame = kStepsPerSecond;
     double ticks_ = 0;
     int start_ = 0, end_ = 0;
     int animation_ = -1;
