@@ -3,7 +3,6 @@
 // audio engine and a trace that tests read back.
 #pragma once
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,14 +41,7 @@ protected:
 
     // Trace lines written so far that contain every one of `parts`.
     std::vector<std::string> traced(std::initializer_list<std::string> parts) const {
-        std::vector<std::string> out;
-        std::istringstream in(dir.read("trace.jsonl"));
-        for (std::string line; std::getline(in, line);) {
-            bool all = true;
-            for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
-            if (all) out.push_back(line);
-        }
-        return out;
+        return dir.linesWithAll("trace.jsonl", parts);
     }
 
     TempDir dir;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -32,6 +33,17 @@ public:
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    // The lines of file `name` that hold every one of `parts` (a trace's events, say).
+    std::vector<std::string> linesWithAll(const std::string& name, const std::vector<std::string>& parts) const {
+        std::istringstream lines(read(name));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);) {
+            bool all = true;
+            for (const std::string& part : parts) all = all && line.find(part) != std::string::npos;
+            if (all) found.push_back(line);
+        }
+        return found;
     }
 
 private:

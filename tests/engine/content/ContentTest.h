@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,14 +57,7 @@ protected:
 
     // Trace lines so far (every line is flushed as it is written) that contain every one of `needles`.
     std::vector<std::string> traceLines(const std::vector<std::string>& needles) {
-        std::istringstream lines(data_.read("trace.jsonl"));
-        std::vector<std::string> found;
-        for (std::string line; std::getline(lines, line);) {
-            bool all = true;
-            for (const std::string& needle : needles) all = all && line.find(needle) != std::string::npos;
-            if (all) found.push_back(line);
-        }
-        return found;
+        return data_.linesWithAll("trace.jsonl", needles);
     }
 
     TempDir data_;
