@@ -66,7 +66,7 @@ inline constexpr Popup noPopup{};
 // Positions in the 960 x 640 design space. The class name, back and next come from the
 // level's row of the level table (app/LevelTable.h).
 struct ActivityFrame {
-    unsigned level = 0;                   // 1..7
+    unsigned level = 0;                   // its row of app/LevelTable.h: 1 for the first level
     const char* sceneFile = nullptr;      // what the level loads into sceneRoot
     bool spriteButtons = true;            // back/next are sprites (else "back_btn"/"next_btn" of the file)
     engine::Vec2 soundButtonAt{900, 45};

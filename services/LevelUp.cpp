@@ -163,7 +163,10 @@ bool LevelUp::touchBegan(engine::Touch* touch) {
         dispatcher.removeAllEventListeners();
         runScene(GamePlaySceneSelection::createScene());
     } else if (hits(refreshNode) || hits(nextNode)) {
-        unsigned level = unsigned(levelNumber) + (hits(refreshNode) ? 0u : 1u);
+        // Next is the level row's next: the one higher, and for the last level itself
+        // afresh, as its own next button does (one past the table would be a dead end).
+        const app::LevelInfo* row = app::levelInfo(unsigned(levelNumber));
+        unsigned level = hits(refreshNode) || !row ? unsigned(levelNumber) : row->next;
         // The target is checked before the listeners go, so a popup made with a number
         // outside the table keeps working instead of leaving a scene nobody can touch.
         if (app::levelInfo(level)) {

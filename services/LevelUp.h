@@ -37,8 +37,9 @@ public:
     // at random and starts the star particles (the second only with "star2").
     void showLevel();
 
-    // The level table: builds a fresh scene of level 1..7 and fades to it; any other
-    // number leaves the running scene in place. True when a scene change started.
+    // The level table: builds a fresh scene of a level of the table (1 to
+    // app::lastLevel) and fades to it; any other number leaves the running scene in
+    // place. True when a scene change started.
     static bool runSceneNumber(unsigned level);
 
     bool isArmed() const { return popupArmed; }

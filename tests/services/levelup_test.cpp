@@ -135,7 +135,11 @@ TEST_F(LevelUpTest, ChoicesLeadToTheirScenesAndAChoiceBeyondTheTableKeepsThePopu
     } cases[] = {{"refresh", 3, "GamePlaySceneSpaw"},      {"next", 3, "GamePlaySceneEating"},
                  {"next", 4, "GamePlaySceneShoping"},      {"next", 5, "GamePlaySceneDressUp"},
                  {"next", 6, "GamePlaySceneCleaning"},     {"home", 2, "GamePlaySceneSelection"},
-                 {"refresh", 1, "GamePlaySceneRenovation"}, {"next", int(app::lastLevel), nullptr}};
+                 {"refresh", 1, "GamePlaySceneRenovation"},
+                 // The last level's next starts that level afresh, whichever it is; a
+                 // popup numbered past the table has nowhere to go.
+                 {"next", int(app::lastLevel), app::levelTable[app::lastLevel - 1].sceneClass.data()},
+                 {"next", int(app::lastLevel) + 1, nullptr},  {"refresh", 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " of level " + std::to_string(c.level));
         resetEngine();
